@@ -1,0 +1,41 @@
+// The game's one log sink: information and error lines, kept for tests and printed by backends.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bs {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    using Listener = std::function<void(const LogLine&)>;
+
+    void info(std::string_view text) { write(LogLevel::Info, text); }
+    void error(std::string_view text) { write(LogLevel::Error, text); }
+    void write(LogLevel level, std::string_view text);
+
+    // Lines since the last take(); tests and the simulator read them.
+    std::vector<LogLine> take();
+    const std::vector<LogLine>& lines() const { return lines_; }
+
+    // A backend may echo every line (stderr on desktop, the console in the browser).
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
+private:
+    std::vector<LogLine> lines_;
+    Listener listener_;
+};
+
+// The process-wide sink. Components and services log here.
+Log& log();
+
+}  // namespace bs
