@@ -1,0 +1,30 @@
+// The game's built-in assets: every mesh and material is made in code, nothing is downloaded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+
+namespace bs::content {
+
+inline constexpr int kThemeCount = 12;
+
+// Mesh names, as the scene's theme lists refer to them.
+std::string ballThemeMeshName(int theme);    // "ball_theme_0" .. "ball_theme_11"
+std::string bucketThemeMeshName(int theme);  // "bucket_theme_0" .. "bucket_theme_11"
+inline const char* const kFloorMesh = "floor";
+inline const char* const kWaterMesh = "water";
+inline const char* const kTubeColliderMesh = "tube_collider";
+
+// The twelve ball colour materials by colour id 1..12 ("color_1_ball_red" ... "color_12_ball_black").
+const std::vector<std::string>& ballColorMaterialNames();
+inline const char* const kGlassMaterial = "bucket_glass";
+inline const char* const kFloorMaterial = "floor";
+inline const char* const kWaterMaterial = "water";
+inline const char* const kParticleMaterial = "confetti";
+
+// Registers every mesh and material above. Safe to call again: it replaces them.
+void registerAssets(Resources& resources);
+
+}  // namespace bs::content

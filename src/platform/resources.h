@@ -1,0 +1,34 @@
+// Materials and meshes loaded by name. The content registers them once per run; a scene reload
+// keeps them, so colour materials and theme meshes are never rebuilt.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/material.h"
+#include "platform/mesh.h"
+
+namespace bs {
+
+class Resources {
+public:
+    void addMaterial(MaterialPtr material) { materials_[material->name] = std::move(material); }
+    void addMesh(MeshPtr mesh) { meshes_[mesh->name] = std::move(mesh); }
+
+    // Null when nothing of that name was registered.
+    MaterialPtr material(const std::string& name) const {
+        const auto it = materials_.find(name);
+        return it == materials_.end() ? nullptr : it->second;
+    }
+    MeshPtr mesh(const std::string& name) const {
+        const auto it = meshes_.find(name);
+        return it == meshes_.end() ? nullptr : it->second;
+    }
+    bool empty() const { return materials_.empty() && meshes_.empty(); }
+
+private:
+    std::map<std::string, MaterialPtr> materials_;
+    std::map<std::string, MeshPtr> meshes_;
+};
+
+}  // namespace bs
