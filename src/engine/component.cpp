@@ -1,0 +1,48 @@
+#include "platform/component.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace bs {
+
+namespace {
+Engine& engineOf(const Component& c) { return c.object().scene().engine(); }
+}  // namespace
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!created_ || !object_->activeInHierarchy()) return;
+    if (on)
+        onEnable();
+    else
+        onDisable();
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_->alive() && object_->activeInHierarchy(); }
+
+bool Component::callOperation(const std::string& name) {
+    const auto it = operations_.find(name);
+    if (it == operations_.end()) return false;
+    // Copy: the operation may redefine operations or destroy this object.
+    const auto fn = it->second;
+    fn();
+    return true;
+}
+
+void Component::invoke(const std::string& name, float delay) { engineOf(*this).scheduleInvoke(*this, name, delay, -1); }
+
+void Component::invokeRepeating(const std::string& name, float delay, float interval) {
+    engineOf(*this).scheduleInvoke(*this, name, delay, interval);
+}
+
+void Component::cancelInvoke(const std::string& name) { engineOf(*this).cancelInvoke(*this, name); }
+
+void Component::cancelInvoke() { engineOf(*this).cancelInvokes(*this); }
+
+bool Component::isInvoking(const std::string& name) const { return engineOf(*this).isInvoking(*this, name); }
+
+void Component::startRoutine(Routine routine) { engineOf(*this).startRoutine(*this, std::move(routine)); }
+
+}  // namespace bs

@@ -1,0 +1,75 @@
+// Base of every game component: life-cycle callbacks, named operations, delayed and repeated calls.
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace bs {
+
+class SceneObject;
+class Gui;
+class Routine;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Life cycle. Creation runs when the object is made (for a whole scene: every creation before any
+    // start); start runs once, on the first frame the component is enabled on an active object.
+    virtual void onCreate() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    // Immediate-mode interface: called every frame to draw, and once per press to hit-test.
+    virtual void onGui(Gui& gui) {}
+    // A press on this object's collider (or a child's, if the child does not take it). True = taken.
+    virtual bool onPointerPress() { return false; }
+
+    // A short type name for dumps and logs.
+    virtual const char* kindName() const { return "Component"; }
+
+    SceneObject& object() const { return *object_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    // Named public operations: UI buttons, delayed calls and the headless driver use these names.
+    bool hasOperation(const std::string& name) const { return operations_.count(name) != 0; }
+    bool callOperation(const std::string& name);
+    const std::map<std::string, std::function<void()>>& operations() const { return operations_; }
+
+    // After `delay` seconds, run operation `name`.
+    void invoke(const std::string& name, float delay);
+    // First after `delay` seconds, then every `interval` seconds.
+    void invokeRepeating(const std::string& name, float delay, float interval);
+    void cancelInvoke(const std::string& name);
+    void cancelInvoke();
+    bool isInvoking(const std::string& name) const;
+
+    // Step routines: coroutines that wait game time; they end with the object.
+    void startRoutine(Routine routine);
+
+protected:
+    void defineOperation(const std::string& name, std::function<void()> fn) { operations_[name] = std::move(fn); }
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class Engine;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    std::map<std::string, std::function<void()>> operations_;
+};
+
+}  // namespace bs

@@ -1,0 +1,81 @@
+// The live scene: every object of the current scene, templates created by name, lookups.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene_object.h"
+
+namespace bs {
+
+class Engine;
+
+class Scene {
+public:
+    using TemplateBuilder = std::function<SceneObject&(Scene&)>;
+
+    explicit Scene(Engine& engine) : engine_(engine) {}
+    ~Scene();
+
+    Engine& engine() const { return engine_; }
+
+    // A new empty object at the root. Its components' creation runs when the builder that made it
+    // finishes (instantiate, or the scene load), so references can be wired first.
+    SceneObject& createObject(const std::string& name, SceneObject* parent = nullptr);
+
+    // Templates: builders registered by the content, looked up by name.
+    void registerTemplate(const std::string& name, TemplateBuilder builder) { templates_[name] = std::move(builder); }
+    bool hasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+    // Builds the template and runs the creation step of its components; null for an unknown name.
+    SceneObject* instantiate(const std::string& templateName);
+
+    // Immediate: the object and its children are gone before this returns (references read null,
+    // lookups miss them); their memory is reclaimed at the end of the frame.
+    void destroy(SceneObject* object);
+
+    // Lookups over alive objects that are active in the hierarchy, in creation order.
+    SceneObject* find(const std::string& name) const;
+    SceneObject* findWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+    template <class T>
+    T* findComponent() const {
+        for (const auto& o : objects_)
+            if (o->alive() && o->activeInHierarchy())
+                if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (o->alive() && o->activeInHierarchy())
+                for (const auto& c : o->components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Any object by name, active or not (scene wiring and tools).
+    SceneObject* findIncludingInactive(const std::string& name) const;
+
+    // Every object in creation order (alive or waiting to be reclaimed).
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    std::vector<SceneObject*> roots() const;
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    void runCreation(size_t firstIndex);  // creation step of components of objects from firstIndex on
+    void destroyTree(SceneObject* object);
+    void collectDead();
+    void unloadAllExceptSurvivors();
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::map<std::string, TemplateBuilder> templates_;
+    int buildDepth_ = 0;  // > 0 while a builder runs: creation steps wait for it to finish
+    bool hasDead_ = false;
+};
+
+}  // namespace bs
