@@ -1,0 +1,286 @@
+// The game's meshes, all made in code: twelve ball themes with distinct silhouettes, twelve glass
+// tube themes, the floor slab, the water backdrop grid and the tap box around a tube.
+#include <cmath>
+#include <numbers>
+
+#include "content/asset_registration.h"
+#include "content/assets.h"
+#include "content/bucket_layout.h"
+#include "content/mesh_shapes.h"
+
+namespace bs::content {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// ---- ball themes: each fits a unit-diameter bound, so kBallScale sizes them all alike ----
+
+void sphere(MeshBuilder& b) {
+    b.beginGroup(60);
+    b.surface(40, 24, [](float u, float v) {
+        const float phi = 2 * kPi * u, theta = kPi * (1 - v);
+        return Vec3{std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)} * 0.5f;
+    });
+}
+
+void cube(MeshBuilder& b) {
+    std::vector<Vec3> c;
+    for (int i = 0; i < 8; ++i) c.push_back({i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f});
+    addConvexPolyhedron(b, c, {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}});
+}
+
+// A superellipsoid on a cube-sphere grid: flat faces that roll softly into each other.
+void roundedCube(MeshBuilder& b) {
+    const auto shape = [](Vec3 d) {
+        d = normalize(d);
+        const auto soft = [](float c) { return std::copysign(std::pow(std::fabs(c), 0.3f), c); };
+        return Vec3{soft(d.x), soft(d.y), soft(d.z)};
+    };
+    b.beginGroup(60);
+    const Vec3 axes[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                             {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                             {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+    for (const auto& a : axes)
+        b.surface(16, 16, [&](float u, float v) { return shape(a[0] + a[1] * (2 * u - 1) + a[2] * (2 * v - 1)); });
+}
+
+void octahedron(MeshBuilder& b) {
+    addConvexPolyhedron(b, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
+                        {{0, 2, 4}, {4, 2, 1}, {1, 2, 5}, {5, 2, 0}, {0, 4, 3}, {4, 1, 3}, {1, 5, 3}, {5, 0, 3}});
+}
+
+void icosahedron(MeshBuilder& b) {
+    const float t = (1 + std::sqrt(5.0f)) / 2;
+    const std::vector<Vec3> c = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                                 {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    addConvexPolyhedron(b, c, {{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                               {11, 10, 2}, {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8},
+                               {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}});
+}
+
+// A can with softly rounded edges, standing upright.
+void cylinder(MeshBuilder& b) {
+    std::vector<Vec2> profile{{0, -0.5f}};
+    const float edge = 0.12f;
+    for (int k = 0; k <= 6; ++k) {
+        const float a = -kPi / 2 + kPi / 2 * float(k) / 6;
+        profile.push_back({0.5f - edge + edge * std::cos(a), -0.5f + edge + edge * std::sin(a)});
+    }
+    for (int k = 0; k <= 6; ++k) {
+        const float a = kPi / 2 * float(k) / 6;
+        profile.push_back({0.5f - edge + edge * std::cos(a), 0.5f - edge + edge * std::sin(a)});
+    }
+    profile.push_back({0, 0.5f});
+    addLathe(b, profile, 40, 40);
+}
+
+void star(MeshBuilder& b) {
+    std::vector<Vec2> outline;
+    for (int i = 0; i < 10; ++i) {
+        const float a = kPi / 2 + kPi * float(i) / 5;
+        const float r = i % 2 == 0 ? 1.0f : 0.48f;
+        outline.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    addExtrusion(b, outline, 0.55f, 0.1f);
+}
+
+void heart(MeshBuilder& b) {
+    std::vector<Vec2> outline;
+    constexpr int kPoints = 72;
+    for (int i = 0; i < kPoints; ++i) {
+        // The classic heart curve, traced counter-clockwise from the top dip.
+        const float t = 2 * kPi * float(i) / kPoints;
+        const float x = 16 * std::pow(std::sin(t), 3.0f);
+        const float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+        outline.push_back({-x / 16, y / 16});
+    }
+    addExtrusion(b, outline, 0.7f, 0.22f);
+}
+
+void torus(MeshBuilder& b) { addTorus(b, 0.66f, 0.34f, 40, 20); }
+
+// A drop with its point up.
+void drop(MeshBuilder& b) {
+    std::vector<Vec2> profile;
+    constexpr int kRows = 28;
+    for (int i = 0; i <= kRows; ++i) {
+        const float t = kPi * (1 - float(i) / kRows);
+        profile.push_back({std::sin(t) * std::pow(std::sin(t / 2), 1.2f), std::cos(t) * 1.15f});
+    }
+    addLathe(b, profile, 40, 50);
+}
+
+// A cut gem: flat table on top, a crown down to the girdle, a pavilion down to the point.
+void gem(MeshBuilder& b) {
+    addLathe(b, {{0, -0.95f}, {1, 0.05f}, {1, 0.15f}, {0.6f, 0.5f}, {0, 0.5f}}, 10, 0);
+}
+
+void capsule(MeshBuilder& b) {
+    std::vector<Vec2> profile;
+    constexpr int kCap = 10;
+    const float r = 0.32f, half = 0.5f - r;
+    for (int k = 0; k <= kCap; ++k) {
+        const float a = -kPi / 2 + kPi / 2 * float(k) / kCap;
+        profile.push_back({r * std::cos(a), -half + r * std::sin(a)});
+    }
+    for (int k = 0; k <= kCap; ++k) {
+        const float a = kPi / 2 * float(k) / kCap;
+        profile.push_back({r * std::cos(a), half + r * std::sin(a)});
+    }
+    addLathe(b, profile, 40, 50);
+}
+
+using ShapeFn = void (*)(MeshBuilder&);
+constexpr ShapeFn kBallShapes[kThemeCount] = {sphere, cube,  roundedCube, octahedron, icosahedron, cylinder,
+                                              star,   heart, torus,       drop,       gem,         capsule};
+
+// ---- bucket themes: glass tubes kTubeHeight tall, about kTubeRadius wide, open at the top ----
+
+TubeShape roundTube(float scale = 1) {
+    TubeShape s;
+    s.height = kTubeHeight;
+    s.radius = [scale](float, float) { return kTubeRadius * scale; };
+    return s;
+}
+
+TubeShape polygonTube(int sides, float inradius) {
+    TubeShape s;
+    s.height = kTubeHeight;
+    s.columns = sides * 4;
+    s.radius = [=](float phi, float) { return polygonRadius(sides, inradius, phi); };
+    return s;
+}
+
+TubeShape bucketTheme(int theme) {
+    switch (theme) {
+    default:
+    case 0: return roundTube();
+    case 1: return polygonTube(4, 0.52f);
+    case 2: return polygonTube(6, 0.54f);
+    case 3: {  // opens like a vase towards the top
+        TubeShape s = roundTube();
+        s.radius = [](float, float t) { return kTubeRadius * (1 + 0.28f * t * t * t); };
+        return s;
+    }
+    case 4: {  // a rolled lip round the top
+        TubeShape s = roundTube(0.96f);
+        s.rimWidth = 0.09f;
+        s.rimHeight = 0.22f;
+        return s;
+    }
+    case 5: {
+        TubeShape s = polygonTube(4, 0.52f);
+        s.twist = [](float t) { return t * kPi / 2; };
+        return s;
+    }
+    case 6: return polygonTube(8, 0.55f);
+    case 7: {  // slim waist
+        TubeShape s = roundTube();
+        s.radius = [](float, float t) { return kTubeRadius * (1 - 0.08f * std::sin(kPi * t)); };
+        return s;
+    }
+    case 8: {  // fluted glass
+        TubeShape s = roundTube();
+        s.columns = 120;
+        s.radius = [](float phi, float) { return kTubeRadius * (1 + 0.055f * std::cos(12 * phi)); };
+        return s;
+    }
+    case 9: {  // a soft round base and a lip, like laboratory glass
+        TubeShape s = roundTube();
+        s.bottomFillet = 0.2f;
+        s.rimWidth = 0.06f;
+        s.rimHeight = 0.16f;
+        return s;
+    }
+    case 10: {  // bamboo: a swelling ring between each pair of slots
+        TubeShape s = roundTube(0.97f);
+        s.rows = 64;
+        s.radius = [](float, float t) {
+            const float y = t * kTubeHeight;
+            float bump = 0;
+            for (float node : {1.05f, 2.05f, 3.05f, 4.05f}) bump += std::exp(-std::pow((y - node) / 0.07f, 2.0f));
+            return kTubeRadius * (0.97f + 0.07f * bump);
+        };
+        return s;
+    }
+    case 11: {
+        TubeShape s = polygonTube(6, 0.54f);
+        s.twist = [](float t) { return t * kPi * 2 / 3; };
+        return s;
+    }
+    }
+}
+
+// ---- the rest of the scene ----
+
+// A slab in the local xy plane whose top face looks along +z; the floor's default rotation turns
+// it to lie flat with that face up.
+MeshPtr floorMesh() {
+    MeshBuilder b;
+    const float x = 9, y = 14, depth = 0.1f;
+    std::vector<Vec3> corners;
+    for (int i = 0; i < 8; ++i) corners.push_back({i & 1 ? x : -x, i & 2 ? y : -y, i & 4 ? 0.0f : -depth});
+    addConvexPolyhedron(b, corners, {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}});
+    return b.build(kFloorMesh);
+}
+
+// A low-poly sheet lying in the xz plane, facing +y, 60 units across. Corners are shaken a little
+// off the grid so the facets catch the light unevenly, as water does.
+MeshPtr waterMesh() {
+    constexpr int kCells = 36;
+    constexpr float kSize = 60;
+    const auto jitter = [](int i, int j, int salt) {
+        uint32_t h = uint32_t(i * 73856093) ^ uint32_t(j * 19349663) ^ uint32_t(salt * 83492791);
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return float(h % 1000) / 1000.0f - 0.5f;
+    };
+    MeshBuilder b;
+    b.beginGroup(0);
+    b.surface(kCells, kCells, [&](float u, float v) {
+        const int i = int(std::lround(u * kCells)), j = int(std::lround(v * kCells));
+        const bool edge = i == 0 || j == 0 || i == kCells || j == kCells;
+        const float cell = kSize / kCells;
+        const float dx = edge ? 0 : jitter(i, j, 1) * cell * 0.6f, dz = edge ? 0 : jitter(i, j, 2) * cell * 0.6f;
+        return Vec3{-kSize / 2 + u * kSize + dx, 0, kSize / 2 - v * kSize + dz};
+    });
+    return b.build(kWaterMesh);
+}
+
+MeshPtr tubeColliderMesh() {
+    MeshBuilder b;
+    const float r = 0.7f;
+    std::vector<Vec3> corners;
+    for (int i = 0; i < 8; ++i) corners.push_back({i & 1 ? r : -r, i & 2 ? kTubeHeight : 0.0f, i & 4 ? r : -r});
+    addConvexPolyhedron(b, corners, {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}});
+    return b.build(kTubeColliderMesh);
+}
+
+}  // namespace
+
+std::string ballThemeMeshName(int theme) { return "ball_theme_" + std::to_string(theme); }
+std::string bucketThemeMeshName(int theme) { return "bucket_theme_" + std::to_string(theme); }
+
+void registerMeshes(Resources& resources) {
+    for (int theme = 0; theme < kThemeCount; ++theme) {
+        MeshBuilder ball;
+        kBallShapes[theme](ball);
+        ball.fitUnitBound();
+        resources.addMesh(ball.build(ballThemeMeshName(theme)));
+
+        MeshBuilder bucket;
+        addTube(bucket, bucketTheme(theme));
+        resources.addMesh(bucket.build(bucketThemeMeshName(theme)));
+    }
+    resources.addMesh(floorMesh());
+    resources.addMesh(waterMesh());
+    resources.addMesh(tubeColliderMesh());
+}
+
+void registerAssets(Resources& resources) {
+    registerMeshes(resources);
+    registerMaterials(resources);
+}
+
+}  // namespace bs::content

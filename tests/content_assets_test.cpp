@@ -1,0 +1,243 @@
+// The built-in meshes and materials: every theme exists, balls fit their bound, tubes hold balls,
+// geometry is well formed, and the twelve ball colours are told apart at a glance.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/assets.h"
+#include "content/bucket_layout.h"
+
+namespace bs::content {
+namespace {
+
+class ContentAssets : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { registerAssets(resources()); }
+    static Resources& resources() {
+        static Resources r;
+        return r;
+    }
+    static std::vector<std::string> allMeshNames() {
+        std::vector<std::string> names{kFloorMesh, kWaterMesh, kTubeColliderMesh};
+        for (int t = 0; t < kThemeCount; ++t) {
+            names.push_back(ballThemeMeshName(t));
+            names.push_back(bucketThemeMeshName(t));
+        }
+        return names;
+    }
+    static MeshPtr mesh(const std::string& name) {
+        MeshPtr m = resources().mesh(name);
+        EXPECT_NE(m, nullptr) << name;
+        return m;
+    }
+};
+
+float horizontalDistance(const Vec3& p) { return std::hypot(p.x, p.z); }
+
+// Signed volume by the divergence theorem; positive when the triangles face outwards.
+float volume(const Mesh& m) {
+    float v = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+        v += dot(m.vertices[m.indices[i]].position,
+                 cross(m.vertices[m.indices[i + 1]].position, m.vertices[m.indices[i + 2]].position)) / 6;
+    return v;
+}
+
+TEST_F(ContentAssets, NamesFollowTheThemeNumbers) {
+    EXPECT_EQ(ballThemeMeshName(0), "ball_theme_0");
+    EXPECT_EQ(ballThemeMeshName(11), "ball_theme_11");
+    EXPECT_EQ(bucketThemeMeshName(7), "bucket_theme_7");
+}
+
+TEST_F(ContentAssets, EveryMeshIsWellFormed) {
+    for (const std::string& name : allMeshNames()) {
+        SCOPED_TRACE(name);
+        const MeshPtr m = mesh(name);
+        if (!m) continue;
+        EXPECT_EQ(m->name, name);
+        ASSERT_FALSE(m->vertices.empty());
+        ASSERT_FALSE(m->indices.empty());
+        EXPECT_EQ(m->indices.size() % 3, 0u);
+        for (uint32_t i : m->indices) ASSERT_LT(i, m->vertices.size());
+        for (const MeshVertex& v : m->vertices) ASSERT_NEAR(length(v.normal), 1.0f, 1e-3f);
+        // Counter-clockwise seen from outside: each face agrees with its own vertex normals.
+        for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+            const MeshVertex &a = m->vertices[m->indices[i]], &b = m->vertices[m->indices[i + 1]],
+                             &c = m->vertices[m->indices[i + 2]];
+            const Vec3 face = cross(b.position - a.position, c.position - a.position);
+            ASSERT_GT(dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << i / 3;
+        }
+        for (const MeshVertex& v : m->vertices) {
+            EXPECT_GE(v.position.x, m->boundsMin.x);
+            EXPECT_LE(v.position.y, m->boundsMax.y);
+        }
+    }
+}
+
+TEST_F(ContentAssets, BallsFillTheUnitBoundWithoutLeavingIt) {
+    for (int t = 0; t < kThemeCount; ++t) {
+        SCOPED_TRACE(ballThemeMeshName(t));
+        const MeshPtr m = mesh(ballThemeMeshName(t));
+        if (!m) continue;
+        float radius = 0, lowest = 1, highest = -1;
+        for (const MeshVertex& v : m->vertices) {
+            radius = std::max(radius, horizontalDistance(v.position));
+            lowest = std::min(lowest, v.position.y);
+            highest = std::max(highest, v.position.y);
+        }
+        EXPECT_LE(radius, 0.5f + 1e-4f);
+        EXPECT_GE(lowest, -0.5f - 1e-4f);
+        EXPECT_LE(highest, 0.5f + 1e-4f);
+        EXPECT_NEAR(lowest + highest, 0, 1e-3f) << "centred on the origin";
+        // Touching the bound keeps every theme the same size in the tube.
+        EXPECT_GT(std::max(2 * radius, highest - lowest), 0.99f);
+        EXPECT_GT(volume(*m), 0.05f) << "closed and facing outwards";
+    }
+}
+
+TEST_F(ContentAssets, BallThemesHaveDifferentShapes) {
+    std::vector<float> volumes;
+    for (int t = 0; t < kThemeCount; ++t)
+        if (const MeshPtr m = mesh(ballThemeMeshName(t))) volumes.push_back(volume(*m));
+    for (size_t a = 0; a < volumes.size(); ++a)
+        for (size_t b = a + 1; b < volumes.size(); ++b) {
+            const bool sameVolume = std::fabs(volumes[a] - volumes[b]) < 0.004f;
+            EXPECT_FALSE(sameVolume) << "themes " << a << " and " << b;
+        }
+}
+
+TEST_F(ContentAssets, TubesStandOnTheirBaseAndHoldFourBalls) {
+    const float ballRadius = kBallScale / 2;
+    for (int t = 0; t < kThemeCount; ++t) {
+        SCOPED_TRACE(bucketThemeMeshName(t));
+        const MeshPtr m = mesh(bucketThemeMeshName(t));
+        if (!m) continue;
+        EXPECT_NEAR(m->boundsMin.y, 0, 1e-4f);
+        EXPECT_NEAR(m->boundsMax.y, kTubeHeight, 1e-4f);
+        EXPECT_LT(m->boundsMax.x, kTubeRadius * 1.45f) << "stays clear of the neighbouring tube";
+        for (const MeshVertex& v : m->vertices) {
+            // No glass where a ball sits in one of the four slots.
+            for (int entry = 0; entry < 4; ++entry) {
+                const float dy = std::fabs(v.position.y - slotPoint(entry).y);
+                if (dy < ballRadius) ASSERT_GT(horizontalDistance(v.position), ballRadius) << "slot " << entry;
+            }
+            // Open at the top: nothing covers the mouth.
+            if (v.position.y > kTubeHeight - 0.01f) ASSERT_GT(horizontalDistance(v.position), ballRadius);
+        }
+    }
+}
+
+TEST_F(ContentAssets, FloorLiesFlatUnderTheBucketsInItsDefaultPlace) {
+    const MeshPtr m = mesh(kFloorMesh);
+    ASSERT_NE(m, nullptr);
+    const Mat4 world = Mat4::trs({-0.026f, -0.118f, 0.201f}, Quat::fromEuler({-89.98f, 0, 0}), {1, 1, 0.725f});
+    float top = -1e9f, bottom = 1e9f, minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (const MeshVertex& v : m->vertices) {
+        const Vec3 p = world.transformPoint(v.position);
+        top = std::max(top, p.y);
+        bottom = std::min(bottom, p.y);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+        if (v.normal.z > 0.99f) EXPECT_GT(normalize(world.transformDirection(v.normal)).y, 0.99f) << "top face up";
+    }
+    EXPECT_LT(top, 0.0f) << "below the tubes' bases";
+    EXPECT_GT(top, -0.2f) << "close under the tubes' bases";
+    EXPECT_NEAR(top - bottom, 0.1f * 0.725f, 0.02f);
+    EXPECT_LT(minX, -8);
+    EXPECT_GT(maxX, 8);
+    EXPECT_LT(minZ, -12);
+    EXPECT_GT(maxZ, 12);
+}
+
+TEST_F(ContentAssets, WaterIsAWideSheetFacingUp) {
+    const MeshPtr m = mesh(kWaterMesh);
+    ASSERT_NE(m, nullptr);
+    EXPECT_GT(m->boundsMax.x - m->boundsMin.x, 40);
+    EXPECT_GT(m->boundsMax.z - m->boundsMin.z, 40);
+    EXPECT_NEAR(m->boundsMax.y - m->boundsMin.y, 0, 1e-4f);
+    for (const MeshVertex& v : m->vertices) ASSERT_GT(v.normal.y, 0.99f);
+}
+
+TEST_F(ContentAssets, TubeColliderBoxCoversTheTube) {
+    const MeshPtr box = mesh(kTubeColliderMesh);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->vertices.size(), 24u) << "six flat faces";
+    for (int t = 0; t < kThemeCount; ++t) {
+        const MeshPtr tube = mesh(bucketThemeMeshName(t));
+        if (!tube) continue;
+        EXPECT_LE(box->boundsMin.x, tube->boundsMin.x + 0.05f) << t;
+        EXPECT_GE(box->boundsMax.x, tube->boundsMax.x - 0.05f) << t;
+        EXPECT_GE(box->boundsMax.y, tube->boundsMax.y) << t;
+    }
+    EXPECT_LT(box->boundsMax.x - box->boundsMin.x, kBucketSpacing) << "neighbours' boxes do not overlap";
+}
+
+// CIE 1976 distance between two sRGB colours.
+float labDistance(const Color& a, const Color& b) {
+    const auto lab = [](const Color& c) {
+        const auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        const float r = lin(c.r), g = lin(c.g), bl = lin(c.b);
+        const float x = (0.4124f * r + 0.3576f * g + 0.1805f * bl) / 0.95047f;
+        const float y = 0.2126f * r + 0.7152f * g + 0.0722f * bl;
+        const float z = (0.0193f * r + 0.1192f * g + 0.9505f * bl) / 1.08883f;
+        const auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116; };
+        return Vec3{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+    };
+    return length(lab(a) - lab(b));
+}
+
+TEST_F(ContentAssets, BallColoursAreNamedByIdAndToldApart) {
+    const std::vector<std::string> expected = {
+        "color_1_ball_red",    "color_2_ball_orange", "color_3_ball_blue",     "color_4_ball_green",
+        "color_5_ball_yellow", "color_6_ball_purple", "color_7_ball_blue_2",   "color_8_ball_grey",
+        "color_9_ball_orange_2", "color_10_ball_green_2", "color_11_ball_grey_2", "color_12_ball_black"};
+    ASSERT_EQ(ballColorMaterialNames(), expected);
+    std::vector<Color> colors;
+    for (const std::string& name : expected) {
+        const MaterialPtr m = resources().material(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_EQ(m->shading, Shading::Lit) << name;
+        ASSERT_TRUE(m->colors.count("_Color")) << name;
+        EXPECT_EQ(m->mainColor().a, 1) << name;
+        colors.push_back(m->mainColor());
+    }
+    for (size_t a = 0; a < colors.size(); ++a)
+        for (size_t b = a + 1; b < colors.size(); ++b)
+            EXPECT_GT(labDistance(colors[a], colors[b]), 30) << expected[a] << " vs " << expected[b];
+    // The names say what the player sees.
+    const Color red = resources().material("color_1_ball_red")->mainColor();
+    EXPECT_GT(red.r, 2 * red.g);
+    const Color black = resources().material("color_12_ball_black")->mainColor();
+    EXPECT_LT(black.r + black.g + black.b, 0.5f);
+}
+
+TEST_F(ContentAssets, SceneMaterialsUseTheirShadingModels) {
+    struct Case {
+        const char* name;
+        Shading shading;
+    };
+    for (const Case& c : {Case{kGlassMaterial, Shading::Glass}, Case{kFloorMaterial, Shading::Lit},
+                          Case{kWaterMaterial, Shading::Water}, Case{kParticleMaterial, Shading::Particle}}) {
+        const MaterialPtr m = resources().material(c.name);
+        ASSERT_NE(m, nullptr) << c.name;
+        EXPECT_EQ(m->shading, c.shading) << c.name;
+    }
+    const MaterialPtr glass = resources().material(kGlassMaterial);
+    EXPECT_NEAR(glass->mainColor().a, 0.3f, 0.1f);
+    EXPECT_TRUE(resources().material(kWaterMaterial)->colors.count("_FresColor"));
+    const Color floor = resources().material(kFloorMaterial)->mainColor();
+    EXPECT_GT(std::min({floor.r, floor.g, floor.b}), 0.85f) << "a bright, clean floor";
+}
+
+TEST(ContentAssetsRegistration, RegisteringAgainReplacesWithoutDuplicates) {
+    Resources r;
+    registerAssets(r);
+    const MeshPtr first = r.mesh(ballThemeMeshName(3));
+    registerAssets(r);
+    ASSERT_NE(r.mesh(ballThemeMeshName(3)), nullptr);
+    EXPECT_NE(r.mesh(ballThemeMeshName(3)), first);
+    EXPECT_EQ(r.mesh(ballThemeMeshName(3))->vertices.size(), first->vertices.size());
+}
+
+}  // namespace
+}  // namespace bs::content
