@@ -60,6 +60,7 @@ void Engine::step(float dt) {
     delta_ = dt;
     time_ += dt;
     ++frame_;
+    tweens_.setFrame(frame_);
     // 2. callbacks handed over by other threads
     std::deque<std::function<void()>> queued;
     {

@@ -75,32 +75,27 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
 }
 
 void SceneObject::markDirty() {
-    if (dirty_) return;
-    std::vector<SceneObject*> stack{this};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->dirty_ = true;
-        for (SceneObject* c : o->children_)
-            if (!c->dirty_) stack.push_back(c);
-    }
+    // Children whose cache is already stale have stale descendants too: stop there.
+    dirty_ = true;
+    for (SceneObject* c : children_)
+        if (!c->dirty_) c->markDirty();
 }
 
 void SceneObject::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    dirty_ = false;
+    dirty_ = false;  // force the walk: children may still hold a fresh cache
     markDirty();
 }
 
 void SceneObject::setLocalRotation(const Quat& q) {
     localRotation_ = q;
-    dirty_ = false;
+    dirty_ = false;  // force the walk: children may still hold a fresh cache
     markDirty();
 }
 
 void SceneObject::setLocalScale(const Vec3& s) {
     localScale_ = s;
-    dirty_ = false;
+    dirty_ = false;  // force the walk: children may still hold a fresh cache
     markDirty();
 }
 
@@ -165,7 +160,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
             localScale_ = worldScale;
         }
     }
-    dirty_ = false;
+    dirty_ = false;  // force the walk: children may still hold a fresh cache
     markDirty();
     notifyActiveChange(wasActive);
 }

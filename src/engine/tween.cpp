@@ -1,4 +1,5 @@
-// The tween facility. A tween started during a frame makes its first progress on the next frame;
+// The tween facility. A tween started during a frame makes its first progress on the next frame
+// (one started between frames, on the next frame too), so it ends `duration` after its start;
 // when a step ends, the time left over carries into its follow-up, so a chain lasts the sum of its
 // steps.
 #include "platform/tween.h"
@@ -62,6 +63,7 @@ uint64_t TweenBuilder::start() {
 uint64_t Tweens::add(std::unique_ptr<Tween> tween) {
     if (!tween->key_.empty()) stopKey(tween->key_);
     tween->id_ = nextId_++;
+    tween->startFrame_ = frame_;
     const uint64_t id = tween->id_;
     tweens_.push_back(std::move(tween));
     return id;
@@ -94,10 +96,7 @@ void Tweens::advance(float dt) {
     for (size_t i = 0; i < tweens_.size(); ++i) {
         Tween& t = *tweens_[i];
         if (t.stopped_) continue;
-        if (t.fresh_) {
-            t.fresh_ = false;
-            continue;
-        }
+        if (t.startFrame_ == frame_) continue;
         runStep(t, dt);
     }
     std::erase_if(tweens_, [](const auto& t) { return t->stopped_; });

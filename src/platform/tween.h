@@ -51,7 +51,7 @@ private:
     float elapsed_ = 0;
     float progress_ = 0;
     Vec3 value_;
-    bool fresh_ = true;       // started this frame: first progress comes next frame
+    uint64_t startFrame_ = 0;  // a tween started during a frame makes its first progress on the next
     bool stopped_ = false;
     uint64_t id_ = 0;
 };
@@ -91,6 +91,7 @@ public:
 
     // The engine's tween phase of a frame.
     void advance(float dt);
+    void setFrame(uint64_t frame) { frame_ = frame; }
     void onSceneLoad();
 
 private:
@@ -100,6 +101,7 @@ private:
 
     std::vector<std::unique_ptr<Tween>> tweens_;
     uint64_t nextId_ = 1;
+    uint64_t frame_ = 0;
     bool discardOnLoad_ = false;
 };
 
