@@ -1,0 +1,41 @@
+// Where the camera stands for a board: a perspective view looking slightly down at the tubes that
+// frames every tube and the hover point above it on a portrait screen, leaving room for the labels
+// at the top and the buttons at the bottom. Pure geometry, no drawing.
+#pragma once
+
+#include <vector>
+
+#include "platform/math.h"
+
+namespace bs::content {
+
+struct BoardCamera {
+    Vec3 eye;
+    Vec3 target;
+    float fieldOfView = 40;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 200;
+
+    Mat4 view() const { return Mat4::lookAt(eye, target, Vec3::up()); }
+    Mat4 projection(float aspect) const { return Mat4::perspective(fieldOfView, aspect, nearClip, farClip); }
+};
+
+struct FramingOptions {
+    float pitchDegrees = 30;   // how far the view looks down
+    float fieldOfView = 40;    // vertical, degrees
+    // Parts of the screen kept free, as fractions of its height (top, bottom) and width (sides).
+    float marginTop = 0.17f;
+    float marginBottom = 0.10f;
+    float marginSide = 0.04f;
+};
+
+// The camera that shows buckets standing at `bucketPositions` (their bases; a back row stands
+// further along +z) on a screen of width / height `aspect`, from as close as the margins allow.
+// The camera looks along +z. No buckets gives a view of the origin; an aspect that is not positive
+// is taken as 9:16 and logged.
+BoardCamera frameBoard(const std::vector<Vec3>& bucketPositions, float aspect, const FramingOptions& options = {});
+
+// The points that must stay on screen for one bucket: its tube's outer box and the hover point.
+std::vector<Vec3> bucketFramePoints(const Vec3& base);
+
+}  // namespace bs::content

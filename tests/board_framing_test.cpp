@@ -1,0 +1,98 @@
+// The board camera: every tube and the hover point above it land inside the screen margins for
+// every board size the levels use, on the tall phone screens the game targets, and the board is
+// not left tiny in the middle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/board_framing.h"
+#include "content/bucket_layout.h"
+#include "platform/log.h"
+
+namespace bs::content {
+namespace {
+
+// Buckets of one or two rows, centred on x = 0; the back row stands kRowDepth further along +z.
+std::vector<Vec3> board(int count, int rows) {
+    std::vector<Vec3> positions;
+    const int front = rows == 1 ? count : (count + 1) / 2;
+    for (int row = 0; row < rows; ++row) {
+        const int n = row == 0 ? front : count - front;
+        for (int i = 0; i < n; ++i)
+            positions.push_back({(float(i) - float(n - 1) / 2) * kBucketSpacing, 0, float(row) * kRowDepth});
+    }
+    return positions;
+}
+
+struct Extent {
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+};
+
+Extent projectedExtent(const BoardCamera& camera, float aspect, const std::vector<Vec3>& positions) {
+    const Mat4 vp = camera.projection(aspect) * camera.view();
+    Extent e;
+    for (const Vec3& base : positions)
+        for (const Vec3& p : bucketFramePoints(base)) {
+            const Vec3 ndc = vp.transformPoint(p);
+            EXPECT_GT(ndc.z, -1) << "in front of the near plane";
+            EXPECT_LT(ndc.z, 1) << "before the far plane";
+            e.minX = std::min(e.minX, ndc.x), e.maxX = std::max(e.maxX, ndc.x);
+            e.minY = std::min(e.minY, ndc.y), e.maxY = std::max(e.maxY, ndc.y);
+        }
+    return e;
+}
+
+TEST(BoardFraming, EveryBoardFitsInsideTheMarginsAndFillsThem) {
+    const FramingOptions options;
+    for (const float aspect : {9.0f / 16.0f, 9.0f / 19.5f})
+        for (int rows = 1; rows <= 2; ++rows)
+            for (int count = 3; count <= 14; ++count) {
+                SCOPED_TRACE(testing::Message() << count << " buckets, " << rows << " rows, aspect " << aspect);
+                const std::vector<Vec3> positions = board(count, rows);
+                const BoardCamera camera = frameBoard(positions, aspect, options);
+                const Extent e = projectedExtent(camera, aspect, positions);
+                constexpr float kSlack = 1e-3f;
+                EXPECT_GE(e.minX, -1 + 2 * options.marginSide - kSlack);
+                EXPECT_LE(e.maxX, 1 - 2 * options.marginSide + kSlack);
+                EXPECT_GE(e.minY, -1 + 2 * options.marginBottom - kSlack);
+                EXPECT_LE(e.maxY, 1 - 2 * options.marginTop + kSlack);
+                // As close as the margins allow: one axis is filled edge to edge.
+                const bool fillsWidth = e.maxX - e.minX > 2 - 4 * options.marginSide - 0.01f;
+                const bool fillsHeight = e.maxY - e.minY > 2 - 2 * (options.marginTop + options.marginBottom) - 0.01f;
+                EXPECT_TRUE(fillsWidth || fillsHeight);
+                // Centred sideways, looking down from the near side.
+                EXPECT_NEAR(e.minX + e.maxX, 0, 0.02f);
+                EXPECT_GT(camera.eye.y, 1);
+                EXPECT_LT(camera.eye.z, 0);
+                EXPECT_LT(camera.target.y, camera.eye.y);
+            }
+}
+
+TEST(BoardFraming, WiderBoardsPutTheCameraFurtherBack) {
+    const float aspect = 9.0f / 16.0f;
+    float last = 0;
+    for (int count : {3, 6, 10, 14}) {
+        const BoardCamera c = frameBoard(board(count, 1), aspect);
+        const float distance = length(c.eye - c.target);
+        EXPECT_GT(distance, last) << count;
+        last = distance;
+    }
+}
+
+TEST(BoardFraming, BadInputStillGivesAUsableCamera) {
+    log().take();
+    const BoardCamera fallback = frameBoard(board(4, 1), -1.0f);
+    const BoardCamera tall = frameBoard(board(4, 1), 9.0f / 16.0f);
+    EXPECT_NEAR(length(fallback.eye - tall.eye), 0, 1e-4f);
+    const std::vector<LogLine> lines = log().take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+
+    const BoardCamera empty = frameBoard({}, 9.0f / 16.0f);
+    const Extent e = projectedExtent(empty, 9.0f / 16.0f, {Vec3{}});
+    EXPECT_GT(e.minX, -1);
+    EXPECT_LT(e.maxY, 1);
+}
+
+}  // namespace
+}  // namespace bs::content
