@@ -1,0 +1,35 @@
+// The level-end celebration: a burst of confetti that rises from the board and drifts down.
+// It plays each time its object is switched on.
+#pragma once
+
+#include <vector>
+
+#include "platform/random.h"
+#include "platform/render_components.h"
+
+namespace bs::content {
+
+class ConfettiBurst : public ParticleSource {
+public:
+    int count = 140;
+    float lifetime = 2.4f;
+    float speed = 9.0f;
+
+    void onEnable() override;
+    void onUpdate() override;
+    void collectParticles(std::vector<ParticleDraw>& out) const override;
+    const char* kindName() const override { return "ConfettiBurst"; }
+    size_t alive() const { return pieces_.size(); }
+
+private:
+    struct Piece {
+        Vec3 position, velocity;
+        Color color;
+        float age, size;
+    };
+    std::vector<Piece> pieces_;
+    // Its own generator: the look of the confetti must not change the game's random draws.
+    Random random_{0xc0ffee};
+};
+
+}  // namespace bs::content
