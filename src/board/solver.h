@@ -1,0 +1,64 @@
+// Shortest-solution search for a ball-sorting board, used by the level generator and its checks.
+//
+// Rules searched: a move lifts the top ball of a non-empty bucket and drops it onto any other bucket
+// holding fewer than four balls, whatever its colour. A bucket is done when it holds four balls of
+// one colour; the board is finished when every bucket is done or empty.
+//
+// Pure C++: no engine, no scene. Colour ids are plain integers and only compared for equality.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bs::solver {
+
+inline constexpr int kBucketCapacity = 4;
+inline constexpr int kMaxBuckets = 16;  // the packed search state holds at most this many buckets
+inline constexpr int kMaxColours = 15;  // distinct colour ids on one board
+
+using BallStack = std::vector<int>;     // colour ids, bottom ball first
+using Layout = std::vector<BallStack>;  // one stack per bucket, in board order
+
+struct Move {
+    int from = 0;  // bucket index in board order
+    int to = 0;
+    bool operator==(const Move&) const = default;
+};
+
+struct Limits {
+    // Wall-clock cap; results that hit it depend on machine speed.
+    std::chrono::milliseconds time_budget{2000};
+    // Cap on expanded states; results that stop here are the same on every machine.
+    std::uint64_t state_budget = 3'000'000;
+};
+
+struct Result {
+    std::vector<Move> moves;         // finishes the board when `solved`
+    bool solved = false;             // `moves` is a verified solution
+    bool proven_optimal = false;     // no shorter solution exists
+    bool proven_unsolvable = false;  // no solution exists at all
+    int lower_bound = 0;             // no solution is shorter than this many moves
+    std::uint64_t states_explored = 0;
+    std::chrono::duration<double> elapsed{};
+    std::string error;               // non-empty when the layout was refused
+};
+
+// Searches for a shortest solution within `limits`. When the budget runs out first, returns the
+// best solution found (if any) with `proven_optimal` false and the best lower bound proven so far.
+Result solve(const Layout& layout, const Limits& limits = {});
+
+// Why the solver cannot take this layout (too many buckets or colours, overfull bucket), if it can't.
+std::optional<std::string> layoutError(const Layout& layout);
+
+bool isBucketDone(const BallStack& stack);
+bool isFinished(const Layout& layout);
+bool isLegalMove(const Layout& layout, Move move);
+// Applies a legal move and returns true; leaves the layout untouched and returns false otherwise.
+bool applyMove(Layout& layout, Move move);
+// True when every move is legal in turn and the board ends finished.
+bool replayFinishes(Layout layout, const std::vector<Move>& moves);
+
+}  // namespace bs::solver

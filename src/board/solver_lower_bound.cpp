@@ -1,0 +1,122 @@
+#include "board/solver_lower_bound.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace bs::solver::detail {
+
+namespace {
+
+// Vertices of one shortest cycle through the graph `adj` restricted to `alive` (0 when acyclic).
+std::uint16_t shortestCycle(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive) {
+    std::uint16_t bestCycle = 0;
+    int bestLength = 17;
+    for (int v = 1; v < 16; ++v) {
+        if (!(alive >> v & 1)) continue;
+        std::array<std::uint16_t, 17> layer{};
+        layer[0] = std::uint16_t(1u << v);
+        std::uint16_t seen = layer[0];
+        for (int d = 1; d < bestLength; ++d) {
+            std::uint16_t next = 0;
+            for (int u = 1; u < 16; ++u) {
+                if (layer[d - 1] >> u & 1) next |= adj[u];
+            }
+            next &= alive;
+            if (next >> v & 1) {
+                // Walk back through the layers to name the vertices of the cycle.
+                std::uint16_t cycle = layer[0];
+                int at = v;
+                for (int back = d - 1; back >= 1; --back) {
+                    for (int u = 1; u < 16; ++u) {
+                        if ((layer[back] >> u & 1) && (adj[u] >> at & 1)) {
+                            cycle |= std::uint16_t(1u << u);
+                            at = u;
+                            break;
+                        }
+                    }
+                }
+                bestCycle = cycle;
+                bestLength = d;
+                break;
+            }
+            layer[d] = std::uint16_t(next & ~seen);
+            seen |= next;
+            if (layer[d] == 0) break;
+        }
+        if (bestLength == 2) break;
+    }
+    return bestCycle;
+}
+
+// Colours kept in their buckets can block each other: colour c's bucket holds a ball of colour d
+// above its run, and colour d's bucket a ball of c. Taking each such ball straight home would need
+// the other bucket cleared first, so in every cycle of "holds a ball of" at least one of these balls
+// moves twice. Cycles without shared buckets need distinct extra moves.
+int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive) {
+    int cycles = 0;
+    while (alive) {
+        const std::uint16_t cycle = shortestCycle(adj, alive);
+        if (!cycle) break;
+        alive &= std::uint16_t(~cycle);
+        ++cycles;
+    }
+    return cycles;
+}
+
+}  // namespace
+
+LowerBound::LowerBound(const std::array<int, 16>& finalBuckets) : finalBuckets_(finalBuckets) {
+    for (int c = 1; c < 16; ++c) {
+        totalBalls_ += finalBuckets_[c] * kBucketCapacity;
+        allSingle_ = allSingle_ && finalBuckets_[c] <= 1;
+    }
+}
+
+int LowerBound::operator()(const State& state, int n) const {
+    int saved = 0;
+    if (allSingle_) {
+        // best/second: the two largest savings per colour, where keeping nothing saves 0.
+        std::array<int, 16> best{}, second{};
+        std::array<std::uint16_t, 16> junk{};
+        for (int i = 0; i < n; ++i) {
+            const BucketFacts& f = facts(state.codes[i]);
+            const int keep = int(f.run) - int(f.stranded);  // empty buckets land on entry 0 with 0
+            if (keep > best[f.bottom]) {
+                second[f.bottom] = best[f.bottom];
+                best[f.bottom] = keep;
+                junk[f.bottom] = f.junk;
+            } else if (keep > second[f.bottom]) {
+                second[f.bottom] = keep;
+            }
+        }
+        // Only colours whose kept bucket is strictly the best choice take part in the cycle count:
+        // a solution that keeps another bucket for such a colour pays at least one move for it,
+        // which is as much as it can gain by breaking that colour's cycle.
+        std::uint16_t firm = 0;
+        for (int c = 1; c < 16; ++c) {
+            saved += best[c];
+            if (best[c] > second[c]) firm |= std::uint16_t(1u << c);
+        }
+        std::array<std::uint16_t, 16> adj{};
+        for (int c = 1; c < 16; ++c) {
+            if (firm >> c & 1) adj[c] = junk[c] & firm;
+        }
+        return totalBalls_ - saved + disjointCycles(adj, firm);
+    }
+    std::array<std::array<int, kMaxBuckets>, 16> runs{};
+    std::array<int, 16> found{};
+    for (int i = 0; i < n; ++i) {
+        const BucketFacts& f = facts(state.codes[i]);
+        if (f.count == 0) continue;
+        const int keep = finalBuckets_[f.bottom] == 1 ? int(f.run) - int(f.stranded) : int(f.run);
+        if (keep > 0) runs[f.bottom][found[f.bottom]++] = keep;
+    }
+    for (int c = 1; c < 16; ++c) {
+        auto& r = runs[c];
+        std::sort(r.begin(), r.begin() + found[c], std::greater<>());
+        for (int k = 0; k < std::min(found[c], finalBuckets_[c]); ++k) saved += r[k];
+    }
+    return totalBalls_ - saved;
+}
+
+}  // namespace bs::solver::detail

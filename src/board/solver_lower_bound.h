@@ -1,0 +1,34 @@
+// Admissible lower bound on the moves a board still needs.
+//
+// Every ball moves at least once, except balls that never leave their bucket. A ball that never
+// moves keeps every ball under it in place too, and its bucket must end full of its colour; so the
+// unmoved balls of a bucket are part of its bottom run, and a colour that ends in a single bucket
+// keeps unmoved balls in at most one bucket. If colour c keeps bucket R, every c ball that sits in
+// R above a ball of another colour has to leave R and come back: two moves, not one.
+//
+// Hence, for a colour with one final bucket, keeping bucket R saves (run of R) - (c balls stranded
+// above the run) moves against "every ball moves once"; the bound takes the best bucket per colour
+// (or none). A colour with m > 1 final buckets may keep m buckets, and stranded balls may travel to
+// another of its buckets in one move, so only the runs count there.
+#pragma once
+
+#include <array>
+
+#include "board/solver_state.h"
+
+namespace bs::solver::detail {
+
+class LowerBound {
+public:
+    // finalBuckets[c]: how many buckets colour code c fills at the end (its ball count / 4).
+    explicit LowerBound(const std::array<int, 16>& finalBuckets);
+
+    int operator()(const State& state, int n) const;
+
+private:
+    std::array<int, 16> finalBuckets_{};
+    int totalBalls_ = 0;
+    bool allSingle_ = true;
+};
+
+}  // namespace bs::solver::detail

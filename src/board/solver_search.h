@@ -1,0 +1,40 @@
+// Best-first search over packed board states: A* (weight 1) for proofs, weighted for a quick
+// first solution that then caps the proof search.
+//
+// Moves never generated, each because it cannot be part of a shortest solution:
+//  - a lone ball into an empty bucket: the board is the same up to bucket order;
+//  - onto a second bucket with the same contents as one already tried, or from a second source
+//    with the same contents: the boards reached are the same up to bucket order;
+//  - the ball that the previous move dropped: moving it on from X to Y after it came from Z equals
+//    one move Z -> Y (Y had room and was untouched), or undoes the previous move when Y is Z.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "board/solver_lower_bound.h"
+#include "board/solver_state.h"
+
+namespace bs::solver::detail {
+
+struct SearchOptions {
+    int weight = 1;                                  // 1: admissible A*, larger: greedier
+    int upperBound = std::numeric_limits<int>::max();  // only solutions shorter than this are wanted
+    std::uint64_t stateBudget = 0;                   // distinct states stored at most
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+};
+
+struct SearchOutcome {
+    enum class Kind { Found, Exhausted, OutOfBudget };
+    Kind kind = Kind::Exhausted;
+    std::vector<State> path;  // root first, finished board last (Found only)
+    bool proven = false;      // Found by A*: no shorter solution exists
+    int lowerBound = 0;       // A* only: no solution is shorter than this
+    std::uint64_t states = 0;
+};
+
+SearchOutcome bestFirstSearch(const State& root, int n, const LowerBound& bound, const SearchOptions& options);
+
+}  // namespace bs::solver::detail

@@ -1,0 +1,47 @@
+// Packed search state of the solver: each bucket is a 16-bit code, one nibble per slot from the
+// bottom (nibble 0) up, holding a colour code 1..15 or 0 for an empty slot. A board state is the
+// sorted array of its bucket codes, so boards that differ only by the order of their buckets are
+// one state: where a bucket stands never matters to the rules.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "board/solver.h"
+
+namespace bs::solver::detail {
+
+using BucketCode = std::uint16_t;
+
+struct State {
+    std::array<BucketCode, kMaxBuckets> codes{};  // first n ascending, the rest 0
+    bool operator==(const State&) const = default;
+};
+
+// Facts about one bucket code, looked up instead of recomputed in the inner loop.
+struct BucketFacts {
+    std::uint8_t count = 0;       // balls held
+    std::uint8_t top = 0;         // colour code of the top ball, 0 when empty
+    std::uint8_t bottom = 0;      // colour code of the bottom ball, 0 when empty
+    std::uint8_t run = 0;         // balls of the bottom colour stacked from the bottom without a gap
+    std::uint8_t stranded = 0;    // balls of the bottom colour above that run
+    bool done = false;            // four balls of one colour
+    std::uint16_t junk = 0;       // bit per colour code of the other-coloured balls above the run
+};
+
+const BucketFacts& facts(BucketCode code);
+
+inline int ballAt(BucketCode code, int slot) { return (code >> (4 * slot)) & 0xF; }
+inline BucketCode withoutTop(BucketCode code, int count) {
+    return BucketCode(code & ~(0xFu << (4 * (count - 1))));
+}
+inline BucketCode withTop(BucketCode code, int count, int colour) {
+    return BucketCode(code | (unsigned(colour) << (4 * count)));
+}
+
+std::uint64_t hashState(const State& state);
+
+// Restores ascending order of the first n codes after one or two of them changed.
+void resort(State& state, int n);
+
+}  // namespace bs::solver::detail

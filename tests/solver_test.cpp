@@ -1,0 +1,188 @@
+#include "board/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+#include <string>
+
+namespace bs::solver {
+namespace {
+
+Limits generous() {
+    Limits limits;
+    limits.time_budget = std::chrono::milliseconds(60'000);
+    limits.state_budget = 2'000'000;
+    return limits;
+}
+
+// Plain breadth-first search over whole layouts, with none of the solver's pruning or bounds.
+// Only for boards small enough to enumerate.
+int shortestByBreadthFirst(const Layout& start) {
+    auto key = [](const Layout& l) {
+        std::vector<std::string> buckets;
+        for (const BallStack& s : l) buckets.emplace_back(s.begin(), s.end());
+        std::sort(buckets.begin(), buckets.end());
+        std::string k;
+        for (const std::string& b : buckets) k += b + '|';
+        return k;
+    };
+    std::unordered_map<std::string, int> seen{{key(start), 0}};
+    std::deque<Layout> queue{start};
+    while (!queue.empty()) {
+        const Layout at = queue.front();
+        queue.pop_front();
+        const int d = seen[key(at)];
+        if (isFinished(at)) return d;
+        for (int from = 0; from < int(at.size()); ++from) {
+            for (int to = 0; to < int(at.size()); ++to) {
+                Layout next = at;
+                if (!applyMove(next, {from, to})) continue;
+                if (seen.emplace(key(next), d + 1).second) queue.push_back(next);
+            }
+        }
+    }
+    return -1;
+}
+
+// A small deterministic shuffle of a solved board by random legal moves.
+Layout shaken(int colours, int blanks, int moves, std::uint32_t seed) {
+    Layout l(colours + blanks);
+    for (int c = 0; c < colours; ++c) l[c] = {c + 1, c + 1, c + 1, c + 1};
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int made = 0; made < moves;) {
+        const Move m{int(next() % l.size()), int(next() % l.size())};
+        made += applyMove(l, m);
+    }
+    return l;
+}
+
+struct KnownCase {
+    std::string name;
+    Layout layout;
+    int shortest;
+};
+
+class SolverKnownCase : public ::testing::TestWithParam<KnownCase> {};
+
+TEST_P(SolverKnownCase, FindsTheShortestSolutionAndProvesIt) {
+    const KnownCase& c = GetParam();
+    const Result r = solve(c.layout, generous());
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.solved);
+    EXPECT_TRUE(r.proven_optimal);
+    EXPECT_FALSE(r.proven_unsolvable);
+    EXPECT_EQ(int(r.moves.size()), c.shortest);
+    EXPECT_EQ(r.lower_bound, c.shortest);
+    EXPECT_TRUE(replayFinishes(c.layout, r.moves));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandSolved, SolverKnownCase,
+    ::testing::Values(
+        KnownCase{"AlreadyFinished", {{1, 1, 1, 1}, {2, 2, 2, 2}, {}}, 0},
+        KnownCase{"FinishedWithoutEmptyBucket", {{3, 3, 3, 3}}, 0},
+        KnownCase{"LastBallOnTop", {{1, 1, 1}, {1}}, 1},
+        KnownCase{"TopBallHomeThenLoneBall", {{1, 1, 1, 2}, {2, 2, 2}, {1}}, 2},
+        KnownCase{"GatherFourLoneBalls", {{1}, {1}, {1}, {1}}, 3},
+        // Each top ball's home is blocked by the other: one of them waits in the spare bucket.
+        KnownCase{"SwappedTops", {{1, 1, 1, 2}, {2, 2, 2, 1}, {}}, 3},
+        // Either pair of tops has to wait in the spare bucket and come back: 2 + 2 + 2.
+        KnownCase{"SwappedHalves", {{1, 1, 2, 2}, {2, 2, 1, 1}, {}}, 6},
+        // The ball of its own colour above a stranger leaves and comes back.
+        KnownCase{"OwnColourAboveStranger", {{1, 2, 1}, {2, 2, 2}, {1, 1}}, 3},
+        KnownCase{"IgnoresBucketOrder", {{}, {2, 2, 2, 1}, {1, 1, 1, 2}}, 3}),
+    [](const ::testing::TestParamInfo<KnownCase>& info) { return info.param.name; });
+
+TEST(Solver, MatchesBreadthFirstSearchOnShakenBoards) {
+    struct Shape {
+        int colours, blanks, moves, boards;
+    };
+    for (const Shape s : {Shape{2, 1, 12, 12}, Shape{3, 1, 20, 12}, Shape{3, 2, 30, 2}}) {
+        for (std::uint32_t seed = 1; seed <= std::uint32_t(s.boards); ++seed) {
+            const Layout l = shaken(s.colours, s.blanks, s.moves, seed * 7919u + std::uint32_t(s.colours));
+            const Result r = solve(l, generous());
+            SCOPED_TRACE("colours " + std::to_string(s.colours) + " blanks " + std::to_string(s.blanks) +
+                         " seed " + std::to_string(seed));
+            ASSERT_TRUE(r.proven_optimal);
+            EXPECT_EQ(int(r.moves.size()), shortestByBreadthFirst(l));
+            EXPECT_TRUE(replayFinishes(l, r.moves));
+        }
+    }
+}
+
+TEST(Solver, ProvesBoardsUnsolvable) {
+    struct Case {
+        const char* why;
+        Layout layout;
+    };
+    const Case cases[] = {
+        {"no room to move", {{1, 2, 1, 2}, {2, 1, 2, 1}}},
+        {"colour count not a multiple of four", {{1, 1, 1}, {2, 2, 2, 2}, {}}},
+        {"three full mixed buckets", {{1, 2, 3, 1}, {2, 3, 1, 2}, {3, 1, 2, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Result r = solve(c.layout, generous());
+        EXPECT_TRUE(r.error.empty());
+        EXPECT_FALSE(r.solved);
+        EXPECT_TRUE(r.proven_unsolvable);
+        EXPECT_FALSE(r.proven_optimal);
+        EXPECT_TRUE(r.moves.empty());
+    }
+}
+
+TEST(Solver, RefusesLayoutsItCannotHold) {
+    EXPECT_NE(solve({{1, 1, 1, 1, 1}}).error.find("bucket 0 holds 5"), std::string::npos);
+    EXPECT_NE(solve(Layout(kMaxBuckets + 1)).error.find("17 buckets"), std::string::npos);
+    Layout rainbow;
+    for (int c = 0; c <= kMaxColours; ++c) rainbow.push_back({c});
+    EXPECT_NE(solve(rainbow).error.find("16 colours"), std::string::npos);
+}
+
+TEST(Solver, OutOfBudgetReturnsBestKnownAndAValidBound) {
+    const Layout l = shaken(9, 2, 120, 99);
+    Limits tight;
+    tight.state_budget = 300;
+    const Result cut = solve(l, tight);
+    const Result full = solve(l, generous());
+    ASSERT_TRUE(full.proven_optimal);
+    EXPECT_FALSE(cut.proven_optimal);
+    EXPECT_LE(cut.lower_bound, int(full.moves.size()));
+    if (cut.solved) {
+        EXPECT_TRUE(replayFinishes(l, cut.moves));
+        EXPECT_GE(cut.moves.size(), full.moves.size());
+    }
+    // The state budget, unlike the clock, gives the same answer every time.
+    const Result again = solve(l, tight);
+    EXPECT_EQ(again.moves, cut.moves);
+    EXPECT_EQ(again.lower_bound, cut.lower_bound);
+}
+
+TEST(SolverRules, MovesNeedASourceBallAndTargetRoom) {
+    Layout l{{1, 1, 1, 1}, {2}, {}};
+    EXPECT_FALSE(isLegalMove(l, {0, 0}));  // back onto itself is not a move
+    EXPECT_FALSE(isLegalMove(l, {1, 0}));  // target full
+    EXPECT_FALSE(isLegalMove(l, {2, 1}));  // source empty
+    EXPECT_FALSE(isLegalMove(l, {0, 3}));  // no such bucket
+    EXPECT_TRUE(isLegalMove(l, {0, 1}));   // no colour rule
+    EXPECT_FALSE(applyMove(l, {1, 0}));
+    EXPECT_EQ(l, (Layout{{1, 1, 1, 1}, {2}, {}}));
+    EXPECT_TRUE(applyMove(l, {0, 2}));
+    EXPECT_EQ(l, (Layout{{1, 1, 1}, {2}, {1}}));
+}
+
+TEST(SolverRules, FinishedMeansEveryBucketDoneOrEmpty) {
+    EXPECT_TRUE(isFinished({{4, 4, 4, 4}, {}}));
+    EXPECT_FALSE(isFinished({{4, 4, 4}, {4}}));
+    EXPECT_FALSE(isFinished({{4, 4, 4, 5}, {5, 5, 5, 4}}));
+}
+
+}  // namespace
+}  // namespace bs::solver
