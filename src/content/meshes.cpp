@@ -159,6 +159,7 @@ TubeShape bucketTheme(int theme) {
     case 2: return polygonTube(6, 0.54f);
     case 3: {  // opens like a vase towards the top
         TubeShape s = roundTube();
+        s.rows = 24;
         s.radius = [](float, float t) { return kTubeRadius * (1 + 0.28f * t * t * t); };
         return s;
     }
@@ -170,12 +171,14 @@ TubeShape bucketTheme(int theme) {
     }
     case 5: {
         TubeShape s = polygonTube(4, 0.52f);
+        s.rows = 24;
         s.twist = [](float t) { return t * kPi / 2; };
         return s;
     }
     case 6: return polygonTube(8, 0.55f);
     case 7: {  // slim waist
         TubeShape s = roundTube();
+        s.rows = 24;
         s.radius = [](float, float t) { return kTubeRadius * (1 - 0.08f * std::sin(kPi * t)); };
         return s;
     }
@@ -205,6 +208,7 @@ TubeShape bucketTheme(int theme) {
     }
     case 11: {
         TubeShape s = polygonTube(6, 0.54f);
+        s.rows = 24;
         s.twist = [](float t) { return t * kPi * 2 / 3; };
         return s;
     }

@@ -43,6 +43,13 @@ std::vector<int> wantedCodepoints() {
     return cps;
 }
 
+// A float as a C++ literal: always with a decimal point, so "12" never reads as "12f".
+std::string literal(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4ff", double(v));
+    return text;
+}
+
 bool readFile(const char* path, std::vector<unsigned char>& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -87,14 +94,14 @@ void writeSource(const char* path, const std::vector<Cell>& cells, int atlasHeig
     out << "};\n\nconst BakedGlyph kGlyphs[] = {\n";
     for (const Cell& c : cells)
         out << "    {" << c.codepoint << "u, " << c.x << ", " << c.y << ", " << c.w << ", " << c.h << ", "
-            << c.xoff << ", " << c.yoff << ", " << c.advance << "f},\n";
+            << c.xoff << ", " << c.yoff << ", " << literal(c.advance) << "},\n";
     out << "};\n\nconst BakedKerning kKerning[] = {\n";
     for (const auto& k : kerning) out << "    " << k << ",\n";
-    if (kerning.empty()) out << "    {0u, 0u, 0.0f},\n";
+    if (kerning.empty()) out << "    {0u, 0u, 0.0f},\n";  // a C++ array may not be empty
     out << "};\n\n}  // namespace\n\nconst BakedFont& bakedFont() {\n"
         << "    static const BakedFont font{" << kAtlasWidth << ", " << atlasHeight << ", kAtlas, kGlyphs, "
-        << cells.size() << ", kKerning, " << kerning.size() << ", " << ascent << "f, " << descent << "f, "
-        << lineGap << "f, " << range << "f};\n    return font;\n}\n\n}  // namespace bs::gl\n";
+        << cells.size() << ", kKerning, " << kerning.size() << ", " << literal(ascent) << ", " << literal(descent)
+        << ", " << literal(lineGap) << ", " << literal(range) << "};\n    return font;\n}\n\n}  // namespace bs::gl\n";
     std::ofstream file(path, std::ios::binary);
     file << out.str();
 }
@@ -155,7 +162,7 @@ int main(int argc, char** argv) {
             const int k = stbtt_GetGlyphKernAdvance(&font, a.glyph, b.glyph);
             if (k == 0) continue;
             std::ostringstream s;
-            s << "{" << a.codepoint << "u, " << b.codepoint << "u, " << float(k) * scale << "f}";
+            s << "{" << a.codepoint << "u, " << b.codepoint << "u, " << literal(float(k) * scale) << "}";
             kerning.push_back(s.str());
         }
 

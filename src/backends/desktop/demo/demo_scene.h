@@ -1,0 +1,50 @@
+// A hand-built frame for looking at the renderer without the game: a row of five tubes of
+// different themes holding balls of different colours and shapes, one ball lifted, the floor,
+// the water backdrop, the level and coin labels and a few buttons.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/resources.h"
+
+namespace bs::demo {
+
+struct BallMarker {
+    float x = 0, y = 0;  // screen pixels of the ball's centre
+    int colorId = 0;     // 1..12
+    Color color;
+};
+
+class DemoScene {
+public:
+    DemoScene();
+
+    // Fills `list` for a framebuffer of the given size at game time `time`.
+    void fill(DrawList& list, int width, int height, float time, bool confetti) const;
+
+    // Where each ball shows on screen, for the pixel test, and the labels' rectangles.
+    std::vector<BallMarker> ballMarkers(const DrawList& list) const;
+    Rect levelLabelRect(int width, int height) const;
+
+    const Resources& resources() const { return resources_; }
+
+private:
+    struct Ball {
+        Vec3 position;
+        int colorId;
+        int theme;
+    };
+    void addUi(DrawList& list, float time) const;
+
+    Resources resources_;
+    std::vector<Vec3> tubes_;
+    std::vector<int> tubeThemes_;
+    std::vector<Ball> balls_;
+};
+
+// The whole marker set as JSON, read by the desktop pixel test.
+std::string markersJson(const DrawList& list, const std::vector<BallMarker>& balls, const Rect& levelLabel);
+
+}  // namespace bs::demo

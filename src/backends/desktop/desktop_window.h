@@ -1,0 +1,73 @@
+// The desktop game's window: SDL2 with an OpenGL ES 3.0 context, events turned into WindowEvents,
+// presenting at the display's rate (or at a steady 60 frames a second where vsync does not hold).
+//
+// Implements:
+//  [x] portrait 540 x 960 by default, resizable, high-DPI aware (drawable pixels are reported)
+//  [x] OpenGL ES 3.0 context with depth and 4x multisampling; without multisampling when that
+//      fails; a clear error when ES 3.0 is not available at all
+//  [x] vsync, with a 60 fps cap when the driver ignores it
+//  [x] left mouse button and mouse moves as pointer events, keys by platform name, resize, quit
+//  [x] PNG screenshot of the frame just drawn
+//
+// Loop:   while (!window.quitRequested()) { for (e : window.pollEvents()) ...; draw; window.swap(); }
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/desktop/window_events.h"
+
+namespace bs::desktop {
+
+struct WindowOptions {
+    std::string title = "Ball Sort";
+    int width = 540, height = 960;  // window size in screen points
+    bool resizable = true;
+    bool vsync = true;
+    double maxFps = 60;  // the cap used when vsync does not hold the loop; 0 for none
+    int multisamples = 4;
+};
+
+struct DrawableSize {
+    int width = 0, height = 0;
+};
+
+class DesktopWindow {
+public:
+    DesktopWindow();
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Creates the window and makes its GL ES context current. False, with the reason logged, when
+    // SDL or an ES 3.0 context is unavailable.
+    bool open(const WindowOptions& options = {});
+    void close();
+    bool isOpen() const;
+
+    // Everything that happened since the last call.
+    const std::vector<WindowEvent>& pollEvents();
+    bool quitRequested() const { return quit_; }
+    void requestQuit() { quit_ = true; }
+
+    // Shows the frame drawn since the last swap, then waits out the frame cap if it applies.
+    void swap();
+
+    DrawableSize drawableSize() const;
+    // Drawable pixels per window point (2 on a typical high-DPI screen).
+    float pixelScale() const;
+    // Whether the 60 fps cap is in force because vsync is not.
+    bool frameCapActive() const;
+
+    // Saves the frame drawn since the last swap (call before swap()). False, logged, on failure.
+    bool screenshot(const std::string& path) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    std::vector<WindowEvent> events_;
+    bool quit_ = false;
+};
+
+}  // namespace bs::desktop

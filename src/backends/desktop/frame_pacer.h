@@ -1,0 +1,29 @@
+// Keeps the loop near 60 frames a second when vsync does not: drivers may accept a swap interval
+// and still return at once (virtual displays, some compositors), so the pacer watches how long
+// frames really take and starts sleeping when they come too fast.
+#pragma once
+
+#include <vector>
+
+namespace bs::desktop {
+
+class FramePacer {
+public:
+    // `vsyncOn`: the driver accepted a swap interval of 1. `targetFps` <= 0 turns pacing off.
+    FramePacer(bool vsyncOn, double targetFps);
+
+    // Call right after each swap with a monotonic clock in seconds; returns how long to sleep.
+    double afterSwap(double now);
+
+    bool capping() const { return capping_; }
+
+private:
+    double frameTime_;
+    bool capping_;
+    bool judging_;
+    double last_ = -1;
+    double deadline_ = 0;
+    std::vector<double> intervals_;
+};
+
+}  // namespace bs::desktop

@@ -1,0 +1,64 @@
+// The frame, in order: 3D scene, confetti, UI, overlay.
+#include "backends/gl/gl_renderer.h"
+
+#include <algorithm>
+
+#include "backends/gl/framebuffer_pixels.h"
+#include "backends/gl/gl_api.h"
+#include "backends/gl/mesh_cache.h"
+#include "backends/gl/particle_pass.h"
+#include "backends/gl/scene_pass.h"
+#include "backends/gl/ui_pass.h"
+#include "platform/log.h"
+
+namespace bs::gl {
+
+GlRenderer::GlRenderer()
+    : meshes_(std::make_unique<MeshCache>()),
+      scene_(std::make_unique<ScenePass>()),
+      particles_(std::make_unique<ParticlePass>()),
+      ui_(std::make_unique<UiPass>()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::init() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        log().error("renderer: no current OpenGL ES context");
+        return false;
+    }
+    ready_ = scene_->init() && particles_->init() && ui_->init();
+    if (ready_) log().info(std::string("renderer: ready on ") + version);
+    return ready_;
+}
+
+void GlRenderer::draw(const DrawList& list) {
+    width_ = std::max(list.width, 0);
+    height_ = std::max(list.height, 0);
+    glViewport(0, 0, width_, height_);
+    const Color& c = list.camera.clear;
+    glClearColor(c.r, c.g, c.b, 1);
+    glClearDepthf(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!ready_ || width_ == 0 || height_ == 0) return;
+    scene_->draw(list, *meshes_);
+    particles_->draw(list);
+    ui_->draw(list);
+    meshes_->endFrame();
+}
+
+std::vector<uint8_t> GlRenderer::readPixels(int& width, int& height) const {
+    width = width_;
+    height = height_;
+    return readFramebuffer(width_, height_);
+}
+
+void GlRenderer::setTexture(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (ready_) ui_->setTexture(name, width, height, rgba);
+}
+
+size_t GlRenderer::cachedMeshes() const { return meshes_->size(); }
+uint64_t GlRenderer::meshUploads() const { return meshes_->uploads(); }
+
+}  // namespace bs::gl

@@ -1,0 +1,58 @@
+// The renderer shared by the desktop and browser builds: draws one DrawList per frame with
+// OpenGL ES 3.0 / WebGL 2 and never looks at the scene.
+//
+// Implements:
+//  [x] init() on the current context: programs, font atlas, buffers; false + a log line on failure
+//  [x] draw(): viewport, clear, sky, opaque meshes, glass back to front, confetti, UI, overlay
+//  [x] meshes uploaded once per (mesh, revision) and cached between frames
+//  [x] readPixels() of the last frame for screenshots and pixel tests
+//  [x] named textures for the full-screen overlay
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+
+namespace bs::gl {
+
+class MeshCache;
+class ScenePass;
+class ParticlePass;
+class UiPass;
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current GLES 3 / WebGL 2 context. False when a program fails to build; draw() then
+    // does nothing but clear.
+    bool init();
+    bool ready() const { return ready_; }
+
+    void draw(const DrawList& list);
+
+    // The framebuffer's pixels as RGBA, rows from the top; empty before the first draw.
+    std::vector<uint8_t> readPixels(int& width, int& height) const;
+
+    void setTexture(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba);
+
+    // Meshes on the GPU now, and uploads so far (a mesh drawn every frame is uploaded once).
+    size_t cachedMeshes() const;
+    uint64_t meshUploads() const;
+
+private:
+    bool ready_ = false;
+    int width_ = 0, height_ = 0;
+    std::unique_ptr<MeshCache> meshes_;
+    std::unique_ptr<ScenePass> scene_;
+    std::unique_ptr<ParticlePass> particles_;
+    std::unique_ptr<UiPass> ui_;
+};
+
+}  // namespace bs::gl

@@ -1,0 +1,198 @@
+// Drawing the frame's meshes with the shading their materials ask for.
+#include "backends/gl/scene_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/gl/scene_shaders.h"
+
+namespace bs::gl {
+namespace {
+
+// Inverse transpose of the upper 3x3, up to a positive factor: the columns b x c, c x a, a x b.
+void normalMatrix(const Mat4& m, float out[9]) {
+    const Vec3 a{m.m[0], m.m[1], m.m[2]}, b{m.m[4], m.m[5], m.m[6]}, c{m.m[8], m.m[9], m.m[10]};
+    const float sign = dot(a, cross(b, c)) < 0 ? -1.0f : 1.0f;
+    const Vec3 cols[3] = {cross(b, c) * sign, cross(c, a) * sign, cross(a, b) * sign};
+    for (int i = 0; i < 3; ++i) {
+        out[i * 3 + 0] = cols[i].x;
+        out[i * 3 + 1] = cols[i].y;
+        out[i * 3 + 2] = cols[i].z;
+    }
+}
+
+float determinant3(const Mat4& m) {
+    return dot(Vec3{m.m[0], m.m[1], m.m[2]}, cross(Vec3{m.m[4], m.m[5], m.m[6]}, Vec3{m.m[8], m.m[9], m.m[10]}));
+}
+
+Vec3 mix(const Color& c, const Vec3& to, float t) { return lerp(Vec3{c.r, c.g, c.b}, to, t); }
+
+constexpr float kWaterSwell = 0.22f;  // in the water mesh's own units
+
+}  // namespace
+
+struct ScenePass::Frame {
+    const DrawList* list;
+    Mat4 viewProjection;
+    bool mirroredView;
+    Vec3 studioLight, sky, ground, horizon, zenith;
+};
+
+bool ScenePass::init() {
+    using namespace shaders;
+    return lit_.build("lit", kMeshVertex, kLitFragment) && glass_.build("glass", kMeshVertex, kGlassFragment) &&
+           water_.build("water", kMeshVertex, kWaterFragment) && flat_.build("flat", kMeshVertex, kFlatFragment) &&
+           sky_.build("sky", kSkyVertex, kSkyFragment) && shadow_.build("contact shadow", kShadowVertex, kShadowFragment);
+}
+
+void ScenePass::bindCommon(ShaderProgram& p, const Frame& f) {
+    p.use();
+    p.set("u_viewProjection", f.viewProjection);
+    p.set("u_time", f.list->time);
+    p.set("u_wave", 0.0f);
+    p.set("u_eye", f.list->camera.eye);
+    p.set("u_lightDirection", normalize(f.list->lightDirection));
+    p.set("u_studioLight", f.studioLight);
+    p.set("u_sky", f.sky);
+    p.set("u_ground", f.ground);
+    p.set("u_horizon", f.horizon);
+}
+
+void ScenePass::drawSky(const Frame& f) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky_.use();
+    sky_.set("u_top", f.zenith);
+    sky_.set("u_bottom", f.horizon);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void ScenePass::drawContactShadows(const Frame& f) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    shadow_.use();
+    shadow_.set("u_viewProjection", f.viewProjection);
+    shadow_.set("u_strength", 0.30f);
+    const Vec3 light = normalize(f.list->lightDirection);
+    for (const MeshDraw& d : f.list->transparent) {
+        if (!d.mesh || !d.material || d.material->shading != Shading::Glass) continue;
+        const Vec3 base = d.world.transformPoint({0, 0, 0});
+        const float sx = length(d.world.transformDirection({1, 0, 0}));
+        const float sz = length(d.world.transformDirection({0, 0, 1}));
+        const float rx = std::max(std::fabs(d.mesh->boundsMin.x), std::fabs(d.mesh->boundsMax.x)) * sx;
+        const float rz = std::max(std::fabs(d.mesh->boundsMin.z), std::fabs(d.mesh->boundsMax.z)) * sz;
+        // Pushed a little the way the light falls, and just above the base so it never fights it.
+        const Vec3 centre = base + Vec3{light.x, 0, light.z} * (rx * 0.35f) + Vec3{0, 0.004f, 0};
+        shadow_.set("u_center", centre);
+        shadow_.set("u_radius", Vec2{rx * 1.7f, rz * 1.5f});
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+}
+
+void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
+    if (!d.mesh || !d.material) return;
+    const GpuMesh* gpu = meshes.get(*d.mesh);
+    if (!gpu) return;
+    const Material& m = *d.material;
+    ShaderProgram* program = &lit_;
+    switch (m.shading) {
+    case Shading::Lit: program = &lit_; break;
+    case Shading::Glass: program = &glass_; break;
+    case Shading::Water: program = &water_; break;
+    case Shading::Unlit:
+    case Shading::Particle: program = &flat_; break;
+    }
+    bindCommon(*program, f);
+    float normals[9];
+    normalMatrix(d.world, normals);
+    program->set("u_world", d.world);
+    program->setMat3("u_normalMatrix", normals);
+    program->set("u_color", m.mainColor());
+    program->set("u_gloss", m.value("_Glossiness", 0.5f));
+    const bool mirrored = (determinant3(d.world) < 0) != f.mirroredView;
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
+    glBindVertexArray(gpu->vertexArray);
+    const auto drawElements = [&] { glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr); };
+
+    switch (m.shading) {
+    case Shading::Lit:
+    case Shading::Water:
+        if (m.shading == Shading::Water) {
+            program->set("u_wave", kWaterSwell);
+            program->set("u_fresColor", m.color("_FresColor", m.mainColor()));
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        drawElements();
+        break;
+    case Shading::Glass:
+        program->set("u_alpha", m.value("_Alpha", m.mainColor().a));
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        // The far wall of the tube first, seen through the near one.
+        glCullFace(GL_FRONT);
+        drawElements();
+        glCullFace(GL_BACK);
+        drawElements();
+        break;
+    case Shading::Unlit:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(m.mainColor().a >= 1 ? GL_TRUE : GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        drawElements();
+        break;
+    case Shading::Particle:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        drawElements();
+        break;
+    }
+    glBindVertexArray(0);
+}
+
+void ScenePass::draw(const DrawList& list, MeshCache& meshes) {
+    Frame f;
+    f.list = &list;
+    f.viewProjection = list.camera.projection * list.camera.view;
+    f.mirroredView = determinant3(list.camera.view) < 0;
+    const Mat4& v = list.camera.view;
+    const Vec3 right{v.m[0], v.m[4], v.m[8]}, up{v.m[1], v.m[5], v.m[9]}, back{v.m[2], v.m[6], v.m[10]};
+    f.studioLight = normalize(up * 0.9f - right * 0.6f + back * 0.8f);
+    const Color& clear = list.camera.clear;
+    f.sky = mix(clear, {1, 1, 1}, 0.75f);
+    f.ground = {0.78f, 0.78f, 0.82f};
+    f.horizon = mix(clear, {1, 1, 1}, 0.45f);
+    f.zenith = mix(clear, {0.1f, 0.3f, 0.6f}, 0.12f);
+
+    drawSky(f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Opaque first; glass or additive materials in the opaque list wait for the blended pass.
+    std::vector<const MeshDraw*> late;
+    for (const MeshDraw& d : list.opaque) {
+        if (d.material && (d.material->shading == Shading::Glass || d.material->shading == Shading::Particle)) {
+            late.push_back(&d);
+            continue;
+        }
+        drawMesh(f, d, meshes);
+    }
+    drawContactShadows(f);
+    for (const MeshDraw* d : late) drawMesh(f, *d, meshes);
+    for (const MeshDraw& d : list.transparent) drawMesh(f, d, meshes);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
+}  // namespace bs::gl

@@ -1,0 +1,35 @@
+// The 3D part of a frame: sky gradient, opaque meshes, then glass back to front.
+//
+// Implements:
+//  [x] sky gradient derived from the camera's clear colour, behind everything
+//  [x] Lit: diffuse + hemisphere ambient + sun and studio specular highlights + rim
+//  [x] Water: faceted normals, fresnel blend of "_Color" and "_FresColor", waves by DrawList::time,
+//      haze into the horizon colour
+//  [x] Glass: depth-tested, no depth writes, inner faces before outer ones, in the list's order
+//  [x] Unlit (alpha blended) and Particle (additive) meshes
+//  [x] a soft contact shadow under every glass mesh's base (tubes stand on their local origin)
+//  [x] normal matrix per draw (the floor is scaled unevenly), winding kept right under mirroring
+#pragma once
+
+#include "backends/gl/mesh_cache.h"
+#include "backends/gl/shader_program.h"
+#include "platform/draw_list.h"
+
+namespace bs::gl {
+
+class ScenePass {
+public:
+    bool init();
+    void draw(const DrawList& list, MeshCache& meshes);
+
+private:
+    struct Frame;
+    void drawSky(const Frame& f);
+    void drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes);
+    void bindCommon(ShaderProgram& p, const Frame& f);
+    void drawContactShadows(const Frame& f);
+
+    ShaderProgram lit_, glass_, water_, flat_, sky_, shadow_;
+};
+
+}  // namespace bs::gl

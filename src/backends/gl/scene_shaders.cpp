@@ -1,0 +1,181 @@
+// The 3D shaders. Colours are authored for the screen, so lighting works on them directly.
+#include "backends/gl/scene_shaders.h"
+
+namespace bs::gl::shaders {
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_world;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProjection;
+uniform float u_time;
+uniform float u_wave;   // 0 except for water: how far the surface swells along its normal
+out vec3 v_position;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+    vec3 p = a_position;
+    if (u_wave > 0.0) {
+        float swell = sin(p.x * 0.33 + u_time * 1.1) * 0.55
+                    + sin(p.z * 0.41 - u_time * 0.8 + p.x * 0.17) * 0.45
+                    + sin((p.x + p.z) * 0.9 + u_time * 1.7) * 0.2;
+        p += a_normal * swell * u_wave;
+    }
+    vec4 world = u_world * vec4(p, 1.0);
+    v_position = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_uv = a_uv;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+// Light rig shared by the lit and glass shaders: the frame's sun, a soft hemisphere and a studio
+// highlight above and left of the viewer that gives every ball its glossy spot.
+#define BS_LIGHTING_COMMON \
+    "uniform vec3 u_eye;\n" \
+    "uniform vec3 u_lightDirection;\n" /* the way the light travels */ \
+    "uniform vec3 u_studioLight;\n"    /* towards the studio highlight */ \
+    "uniform vec3 u_sky;\n" \
+    "uniform vec3 u_ground;\n" \
+    "vec3 facingNormal(vec3 n) { n = normalize(n); return gl_FrontFacing ? n : -n; }\n" \
+    "float highlight(vec3 n, vec3 l, vec3 v, float power) { return pow(max(dot(n, normalize(l + v)), 0.0), power); }\n"
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_position;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform float u_gloss;
+uniform vec3 u_horizon;
+)" BS_LIGHTING_COMMON R"(
+out vec4 fragColor;
+void main() {
+    vec3 n = facingNormal(v_normal);
+    vec3 v = normalize(u_eye - v_position);
+    vec3 l = -u_lightDirection;
+    float diffuse = max(dot(n, l), 0.0);
+    float wrap = max(dot(n, u_studioLight) * 0.5 + 0.5, 0.0);
+    vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
+    vec3 base = u_color.rgb;
+    vec3 lit = base * (ambient * 0.50 + diffuse * 0.42 + wrap * 0.22);
+    float power = mix(12.0, 90.0, u_gloss);
+    float spec = highlight(n, l, v, power) * 0.55 + highlight(n, u_studioLight, v, power * 1.6) * 0.9;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    lit += vec3(spec * u_gloss) + u_sky * rim * 0.2 * u_gloss;
+    // Far surfaces melt into the horizon, so the floor's far edge never cuts the sky.
+    float haze = smoothstep(14.0, 40.0, length(u_eye - v_position));
+    fragColor = vec4(mix(min(lit, vec3(1.0)), u_horizon, haze), u_color.a);
+}
+)";
+
+const char* const kGlassFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_position;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform float u_gloss;
+uniform float u_alpha;
+)" BS_LIGHTING_COMMON R"(
+out vec4 fragColor;
+void main() {
+    vec3 n = facingNormal(v_normal);
+    vec3 v = normalize(u_eye - v_position);
+    float facing = abs(dot(n, v));
+    float edge = pow(1.0 - facing, 2.2);
+    float spec = highlight(n, -u_lightDirection, v, 140.0) * 0.9 + highlight(n, u_studioLight, v, 60.0) * 0.7;
+    spec *= u_gloss;
+    // Face-on the glass barely tints what is behind it; towards the silhouette it turns a deeper
+    // blue and more opaque, which is what outlines a tube against the white floor.
+    vec3 edgeColor = u_color.rgb * vec3(0.62, 0.78, 0.92);
+    vec3 tint = mix(u_color.rgb, edgeColor, edge);
+    float alpha = clamp(u_alpha * 0.2 + edge * 0.6 + spec, 0.0, 0.95);
+    fragColor = vec4(min(tint + vec3(spec), vec3(1.0)), alpha);
+}
+)";
+
+const char* const kWaterFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_position;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform vec4 u_fresColor;
+uniform vec3 u_eye;
+uniform vec3 u_lightDirection;
+uniform vec3 u_horizon;
+out vec4 fragColor;
+void main() {
+    // Facets: the normal of the triangle itself, for the low-poly look.
+    vec3 n = normalize(cross(dFdx(v_position), dFdy(v_position)));
+    vec3 toEye = u_eye - v_position;
+    vec3 v = normalize(toEye);
+    if (dot(n, v) < 0.0) n = -n;
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    vec3 base = mix(u_color.rgb, u_fresColor.rgb, clamp(fresnel * 1.4, 0.0, 1.0));
+    vec3 l = -u_lightDirection;
+    float shade = 0.80 + 0.30 * max(dot(n, l), 0.0);
+    float sparkle = pow(max(dot(n, normalize(l + v)), 0.0), 70.0) * 0.35;
+    vec3 c = base * shade + vec3(sparkle);
+    float haze = smoothstep(45.0, 140.0, length(toEye));
+    fragColor = vec4(mix(c, u_horizon, haze), u_color.a);
+}
+)";
+
+const char* const kFlatFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_position;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform vec4 u_color;
+out vec4 fragColor;
+void main() { fragColor = u_color; }
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+uniform mat4 u_viewProjection;
+uniform vec3 u_center;
+uniform vec2 u_radius;   // across x and z
+out vec2 v_offset;
+void main() {
+    const vec2 corners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
+    v_offset = corners[gl_VertexID];
+    gl_Position = u_viewProjection * vec4(u_center + vec3(v_offset.x * u_radius.x, 0.0, v_offset.y * u_radius.y), 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_offset;
+uniform float u_strength;
+out vec4 fragColor;
+void main() {
+    float d = length(v_offset);
+    float a = (1.0 - smoothstep(0.25, 1.0, d)) * u_strength;
+    fragColor = vec4(0.12, 0.18, 0.30, a);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+out float v_height;
+void main() {
+    // One triangle that covers the screen; v_height is 0 at the bottom edge, 1 at the top.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_height = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in float v_height;
+uniform vec3 u_top;
+uniform vec3 u_bottom;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(u_bottom, u_top, smoothstep(0.0, 1.0, v_height)), 1.0); }
+)";
+
+}  // namespace bs::gl::shaders

@@ -1,0 +1,16 @@
+// GLSL ES 3.00 sources for the 3D part of a frame: sky backdrop, lit, glass, water and flat meshes.
+#pragma once
+
+namespace bs::gl::shaders {
+
+extern const char* const kMeshVertex;     // shared by every mesh program; waves the water
+extern const char* const kLitFragment;    // glossy balls and the floor
+extern const char* const kGlassFragment;  // tubes: tinted, clear face-on, bright at the edges
+extern const char* const kWaterFragment;  // faceted water between "_Color" and "_FresColor"
+extern const char* const kFlatFragment;   // unlit and additive meshes
+extern const char* const kShadowVertex;   // soft contact shadow under a standing tube
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;      // full-screen gradient behind everything
+extern const char* const kSkyFragment;
+
+}  // namespace bs::gl::shaders

@@ -1,0 +1,45 @@
+// A linked GLSL ES 3.00 program with its uniform locations looked up once by name.
+//
+// Implements:
+//  [x] compile + link from vertex and fragment source, with the driver's log on failure
+//  [x] uniform lookup cached per name; unknown names are ignored (location -1)
+//  [x] setters for the uniform types the passes use
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "backends/gl/gl_api.h"
+#include "platform/math.h"
+
+namespace bs::gl {
+
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+    ~ShaderProgram();
+
+    // False (and one log line naming the program) when compiling or linking fails.
+    bool build(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    bool valid() const { return program_ != 0; }
+    void use() const { glUseProgram(program_); }
+
+    GLint location(const char* uniform);
+    void set(const char* uniform, float v) { glUniform1f(location(uniform), v); }
+    void set(const char* uniform, int v) { glUniform1i(location(uniform), v); }
+    void set(const char* uniform, const Vec2& v) { glUniform2f(location(uniform), v.x, v.y); }
+    void set(const char* uniform, const Vec3& v) { glUniform3f(location(uniform), v.x, v.y, v.z); }
+    void set(const char* uniform, const Color& c) { glUniform4f(location(uniform), c.r, c.g, c.b, c.a); }
+    void set(const char* uniform, const Mat4& m) { glUniformMatrix4fv(location(uniform), 1, GL_FALSE, m.m); }
+    void setMat3(const char* uniform, const float* m) { glUniformMatrix3fv(location(uniform), 1, GL_FALSE, m); }
+    void set(const char* uniform, float x, float y, float z, float w) { glUniform4f(location(uniform), x, y, z, w); }
+
+private:
+    GLuint program_ = 0;
+    std::string name_;
+    std::unordered_map<std::string, GLint> locations_;
+};
+
+}  // namespace bs::gl
