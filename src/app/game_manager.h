@@ -1,0 +1,122 @@
+// The one controller of the game scene. Its operations are split by the part of the game that
+// uses them: start-up and loading, moves, level end, coins; the ads and the completion screen
+// come later and are only stubs here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/tween.h"
+
+namespace bs {
+
+class Ball;
+class Background;
+class Bucket;
+class LevelItems;
+class LevelManager;
+class SceneObject;
+class ServicesHelper;
+class TextLabel;
+struct LevelItem;
+
+class GameManager : public Component {
+public:
+    // The pending benefit of a rewarded ad; stored as a 32-bit integer.
+    enum RewardedResult : int32_t {
+        coin_250 = 0,
+        skiplevel = 1,
+        unlock_bucket = 2,
+        unlock_ball = 3,
+        none = 4,
+        get10X = 5,
+        freeItem = 6,
+    };
+
+    GameManager();
+
+    // --- start-up and loading (references come from the scene) ---
+    bool activated = false;  // the scene sets it; false builds no board
+    bool isClickAvailable = true;
+    int32_t current_level = 0;
+    float startTime = 0;
+    int32_t user_coin = 0;
+    Ref<LevelItems> container_1, container_2, container_3, container_4;
+    Ref<LevelItems> level_item_container;
+    int32_t leveloffset = 0;
+    Ref<TextLabel> LevelString, LevelStringEndUI, UserCoin;
+    Ref<SceneObject> UiAllLevelsFinished, UITutorial, TutorialLevel;
+    Ref<TextLabel> textNextLevel, textNextLevel2;
+    std::vector<Ref<SceneObject>> ball_meshes, bucket_meshes;  // one object per theme, holding its mesh
+    Ref<Background> bg;
+    Ref<ServicesHelper> fbh;
+    Ref<SceneObject> particles;
+    bool testMode = false;
+
+    // --- moves ---
+    bool isPicked = false;
+    Ref<Ball> ball;
+    Ref<Bucket> bucket;  // the bucket of the latest handled tap
+
+    // --- level end ---
+    float kacsn = 0;  // seconds the level took
+
+    // --- fixed tables of the completion screen, ads and rate prompt ---
+    std::vector<int32_t> rewardfees;  // 600 entries
+    std::vector<int32_t> bonus10x;    // 150 entries
+    std::vector<int32_t> rateLevel;
+    std::vector<int32_t> coins;
+    float targetAmount = 0.1f;
+    RewardedResult rewarded_result = none;
+
+    // --- coins ---
+    Ref<TextLabel> coinThemeText;
+
+    // Shown instead of a board when the level's records were refused.
+    Ref<SceneObject> levelDataDamaged;
+
+    // Scene start: services, tutorial or all-levels-finished screen, or the board of the stored level.
+    void onStart() override;
+    void LoadLevel();
+    void SetLevel(int32_t level);
+
+    void Clicked(Bucket& b);
+    void updateMoveAnimation(const Tween& tween);
+    void completePickAnimation(const Tween& tween);
+    void completePushAnimation(const Tween& tween);
+
+    void LevelIsFinished();
+    void UpdateCoin();
+
+    // Built by later work; called here at the points where the game needs them.
+    void InitAds();
+    void RequestBannerAd();
+    void ShowInterstitialAd();
+    void _LevelFinished();
+
+    // The level end already ran in this scene: the board takes no more taps.
+    bool levelEnded() const { return levelEnded_; }
+    // The board built by LoadLevel, or null.
+    LevelManager* levelManager() const;
+
+    const char* kindName() const override { return "GameManager"; }
+
+private:
+    void fillTables();
+    LevelItems* containerFor(int32_t level, int32_t& offset) const;
+    void placeFloor(const LevelManager& lm) const;
+    void showLevelDataDamaged();
+    void startPick(Bucket& source);
+    void startPush(Bucket& target);
+
+    bool levelEnded_ = false;
+    Ref<LevelManager> level_;
+};
+
+// The three-digit number shown for level index `index`: 0 gives "001", 599 gives "600".
+std::string levelNumberText(int32_t index);
+
+}  // namespace bs

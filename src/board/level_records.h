@@ -1,0 +1,60 @@
+// The authored level records: four containers of 150 levels, each level a floor placement and its
+// buckets with their balls from the bottom slot up.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace bs {
+
+class SceneObject;
+
+struct LevelBucketBall {
+    std::string name;
+    Ref<SceneObject> bucket;  // authoring reference; the game does not read it
+    int32_t bucket_id = 0;
+    int32_t color = 0;
+    Vec3 pos;  // world position of the slot it occupies
+    Vec3 sca{1, 1, 1};
+};
+
+struct LevelBucket {
+    std::string name;
+    bool isBlank = false;
+    int32_t bucket_id = 0;
+    Vec3 position;  // world position
+    Vec3 scale{1, 1, 1};
+    std::vector<LevelBucketBall> balls;  // bottom ball first, at most 4
+};
+
+struct LevelItem {
+    Vec3 bottom_position;  // x of exactly 0: the floor keeps its default transform
+    Vec3 bottom_rotation;  // Euler degrees
+    Vec3 bottom_scale{1, 1, 1};
+    std::vector<LevelBucket> buckets;
+};
+
+// Records are parsed once per run and shared by every scene that shows them.
+using LevelItemList = std::shared_ptr<const std::vector<LevelItem>>;
+
+// One container of the scene. Its records are read-only and shared, so a scene reload costs no copy.
+class LevelItems : public Component {
+public:
+    Ref<SceneObject> sourceContaier;  // authoring reference; the game does not read it
+    LevelItemList levelItems = std::make_shared<const std::vector<LevelItem>>();
+
+    size_t size() const { return levelItems ? levelItems->size() : 0; }
+    // Null when the container has no record at `index` (a refused file holds none).
+    const LevelItem* record(int32_t index) const {
+        return index >= 0 && size_t(index) < size() ? &(*levelItems)[size_t(index)] : nullptr;
+    }
+    const char* kindName() const override { return "LevelItems"; }
+};
+
+}  // namespace bs

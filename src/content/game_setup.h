@@ -1,0 +1,30 @@
+// Puts the game into an engine: the built-in assets and the builder of scene 0. Every target (desktop,
+// browser, simulator, tests) starts the game through this.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace bs {
+class Engine;
+class Scene;
+}  // namespace bs
+
+namespace bs::content {
+
+struct GameSetup {
+    // Folder holding container_1.json .. container_4.json.
+    std::string levelsDir = BALLSORT_ASSETS_DIR "/levels";
+};
+
+// Registers the assets (once per engine, that is once per run) and the scene 0 builder.
+void installGame(Engine& engine, const GameSetup& setup = {});
+
+// Builds scene 0 into `scene`: the controller and its references, the board root, floor, camera,
+// screens, the theme mesh lists, the level containers and the "Bucket" and "Ball" templates.
+void buildScene0(Scene& scene, const GameSetup& setup);
+
+// `--levels DIR` or `--levels=DIR`; the last one wins.
+std::optional<std::string> findLevelsArgument(int argc, const char* const argv[]);
+
+}  // namespace bs::content

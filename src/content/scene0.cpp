@@ -1,0 +1,141 @@
+// Scene 0, the game scene, as authored content: every object the controller and the board expect,
+// wired the way the game reads them.
+#include "app/game_manager.h"
+#include "app/startup.h"
+#include "board/bottom_obect.h"
+#include "board/level_library.h"
+#include "board/level_records.h"
+#include "board/level_tester.h"
+#include "content/assets.h"
+#include "content/board_camera_rig.h"
+#include "content/board_templates.h"
+#include "content/bucket_layout.h"
+#include "content/confetti.h"
+#include "content/game_setup.h"
+#include "content/screens.h"
+#include "platform/engine.h"
+#include "platform/render_components.h"
+#include "presentation/background.h"
+#include "services/services_helper.h"
+
+namespace bs::content {
+
+namespace {
+
+SlotLayout slotLayout() {
+    SlotLayout layout;
+    for (int entry = 0; entry < 4; ++entry) layout.points[size_t(entry)] = slotPoint(entry);
+    return layout;
+}
+
+SceneObject& meshObject(Scene& scene, const std::string& name, const std::string& mesh, const std::string& material,
+                        SceneObject* parent = nullptr) {
+    const Resources& resources = scene.engine().resources();
+    SceneObject& o = scene.createObject(name, parent);
+    o.addComponent<MeshHolder>().mesh = resources.mesh(mesh);
+    if (!material.empty()) o.addComponent<MeshRenderer>().material = resources.material(material);
+    return o;
+}
+
+// One object per theme whose mesh holder the balls and buckets copy; kept inactive, never drawn.
+void themeMeshLists(Scene& scene, GameManager& gm) {
+    SceneObject& holder = scene.createObject("ThemeMeshes");
+    holder.setActive(false);
+    for (int theme = 0; theme < kThemeCount; ++theme) {
+        gm.ball_meshes.push_back(&meshObject(scene, "BallTheme_" + std::to_string(theme), ballThemeMeshName(theme), "", &holder));
+        gm.bucket_meshes.push_back(
+            &meshObject(scene, "BucketTheme_" + std::to_string(theme), bucketThemeMeshName(theme), "", &holder));
+    }
+}
+
+void levelContainers(Scene& scene, GameManager& gm, const GameSetup& setup) {
+    const LevelContainers& records = LevelLibrary::instance().containers(setup.levelsDir, slotLayout());
+    Ref<LevelItems>* fields[kLevelContainerCount] = {&gm.container_1, &gm.container_2, &gm.container_3, &gm.container_4};
+    for (int c = 0; c < kLevelContainerCount; ++c) {
+        SceneObject& o = scene.createObject("LevelContainer_" + std::to_string(c + 1));
+        LevelItems& items = o.addComponent<LevelItems>();
+        items.levelItems = records.lists[size_t(c)];
+        *fields[c] = &items;
+    }
+}
+
+}  // namespace
+
+void buildScene0(Scene& scene, const GameSetup& setup) {
+    registerBoardTemplates(scene);
+
+    SceneObject& camera = scene.createObject("Main Camera");
+    camera.addComponent<Camera>();
+    BoardCameraRig& rig = camera.addComponent<BoardCameraRig>();
+
+    SceneObject& water = meshObject(scene, "Background", kWaterMesh, kWaterMaterial);
+    water.setLocalPosition({0, -1.2f, 6});
+    Background& background = water.addComponent<Background>();
+
+    SceneObject& floor = meshObject(scene, "Floor", kFloorMesh, kFloorMaterial);
+    floor.setTag("bottom");
+    const BottomObect& defaults = floor.addComponent<BottomObect>();
+    floor.setLocalPosition(defaults.def_position);
+    floor.setLocalEulerAngles(defaults.def_rotation);
+    floor.setLocalScale(defaults.def_scale);
+
+    scene.createObject("Test");
+
+    SceneObject& services = scene.createObject("ServicesHelper");
+    ServicesHelper& helper = services.addComponent<ServicesHelper>();
+
+    SceneObject& controller = scene.createObject("GameManager");
+    GameManager& gm = controller.addComponent<GameManager>();
+    gm.activated = true;
+    gm.bg = &background;
+    gm.fbh = &helper;
+    rig.gm = &gm;
+
+    const Screens screens = buildScreens(scene);
+    gm.LevelString = screens.levelString;
+    gm.LevelStringEndUI = screens.levelStringEndUI;
+    gm.UserCoin = screens.userCoin;
+    gm.textNextLevel = screens.textNextLevel;
+    gm.textNextLevel2 = screens.textNextLevel2;
+    gm.UiAllLevelsFinished = screens.uiAllLevelsFinished;
+    gm.UITutorial = screens.uiTutorial;
+    gm.coinThemeText = screens.coinThemeText;
+    gm.levelDataDamaged = screens.levelDataDamaged;
+
+    // The tutorial board plays itself; it is built here later and starts hidden.
+    SceneObject& tutorialBoard = scene.createObject("TutorialLevel");
+    tutorialBoard.setActive(false);
+    gm.TutorialLevel = &tutorialBoard;
+
+    SceneObject& particles = scene.createObject("Particles");
+    particles.addComponent<ConfettiBurst>();
+    particles.setActive(false);
+    gm.particles = &particles;
+
+    themeMeshLists(scene, gm);
+    levelContainers(scene, gm, setup);
+
+    SceneObject& tester = scene.createObject("LevelTester");
+    tester.addComponent<LevelTester>().gm = &gm;
+
+    scene.createObject("Startup").addComponent<Startup>();
+}
+
+void installGame(Engine& engine, const GameSetup& setup) {
+    registerAssets(engine.resources());
+    engine.setSceneBuilder(0, [setup](Scene& scene) { buildScene0(scene, setup); });
+}
+
+std::optional<std::string> findLevelsArgument(int argc, const char* const argv[]) {
+    std::optional<std::string> found;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--levels")
+            found = i + 1 < argc ? std::string(argv[++i]) : std::string();
+        else if (arg.rfind("--levels=", 0) == 0)
+            found = arg.substr(9);
+    }
+    return found;
+}
+
+}  // namespace bs::content

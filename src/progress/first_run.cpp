@@ -1,0 +1,35 @@
+// The first-run routine: the saved progress of a new installation, and the vibration switch of
+// every run.
+#include "platform/engine.h"
+#include "platform/haptics.h"
+#include "platform/log.h"
+#include "progress/preference_keys.h"
+#include "services/app_constants.h"
+
+namespace bs {
+
+void AppConstants::isFirstRun() {
+    using namespace prefkeys;
+    PreferenceStore& prefs = engine().prefs();
+    if (!prefs.has(kInstalled)) {
+        prefs.write(kTutorialDone, 0);
+        prefs.write(kHasRated, 0);
+        prefs.write(kLevel, 0);
+        prefs.write(kUserCoin, 10);
+        prefs.write(kRewardedPercentTotal, 0);
+        prefs.write(kInstalled, 1);
+        prefs.write(kVibration, 1);
+        prefs.write(kBallTheme, 0);
+        prefs.write(kBucketTheme, 0);
+        for (int i = 0; i < 12; ++i) {
+            prefs.write(ballUnlockKey(i), 0);
+            prefs.write(bucketUnlockKey(i), 0);
+        }
+        prefs.write(bucketUnlockKey(0), 1);
+        prefs.write(ballUnlockKey(0), 1);
+        log().info("first install done !!");
+    }
+    Haptics::hapticsOn = prefs.read(kVibration, 1) == 1;
+}
+
+}  // namespace bs

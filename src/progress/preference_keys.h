@@ -1,0 +1,26 @@
+// Every key of the saved progress. All values are 32-bit integers in the preference store; the
+// first-run routine writes each of them once per installation.
+#pragma once
+
+#include <string>
+
+namespace bs::prefkeys {
+
+inline constexpr const char* kInstalled = "installed";
+inline constexpr const char* kTutorialDone = "tutorial_done";
+inline constexpr const char* kHasRated = "hasRated";
+inline constexpr const char* kLevel = "level";
+inline constexpr const char* kUserCoin = "user_coin";
+inline constexpr const char* kRewardedPercentTotal = "rewarded_percent_total";
+inline constexpr const char* kVibration = "vibration";
+inline constexpr const char* kBallTheme = "ball_theme";
+inline constexpr const char* kBucketTheme = "bucket_theme";
+
+// Unlock markers of the twelve ball and twelve bucket themes: "ball_7", "bucket_10" (no leading zeros).
+inline std::string ballUnlockKey(int theme) { return "ball_" + std::to_string(theme); }
+inline std::string bucketUnlockKey(int theme) { return "bucket_" + std::to_string(theme); }
+
+// A stored level index at or past this means every level is finished.
+inline constexpr int kLevelCount = 600;
+
+}  // namespace bs::prefkeys

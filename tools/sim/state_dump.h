@@ -1,0 +1,29 @@
+// One line of JSON describing the running game: clock, store, controller, settings, labels,
+// screens, board, the held ball, and what was logged, felt and reported since the last dump.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "services/analytics_recorder.h"
+
+namespace bs {
+class Engine;
+}
+
+namespace bs::sim {
+
+struct SinceLastDump {
+    std::vector<LogLine> log;
+    std::vector<std::string> haptics;
+    std::vector<AnalyticsEvent> analytics;
+};
+
+// `engine` is null before the first launch.
+nlohmann::ordered_json stateDump(Engine* engine, const PreferenceStore& prefs, const SinceLastDump& since);
+
+}  // namespace bs::sim
