@@ -1,0 +1,133 @@
+#include "level_generator.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include "canonical_layout.h"
+#include "level_record_builder.h"
+
+namespace bs::levelgen {
+
+namespace {
+
+std::optional<GeneratedLevel> tryLevel(const GeneratorOptions& options, int level, int attempt, Scrambler& scrambler) {
+    LevelTry t = drawLevelTry(options.seed, level, attempt, scrambler);
+    if (!t.scramble.ok()) return std::nullopt;
+    GeneratedLevel g;
+    g.level = level;
+    g.attempt = attempt;
+    g.shape = t.shape;
+    g.record = buildLevelRecord(t.scramble.stacks, t.blank);
+    g.layout = layoutOf(g.record);
+    if (hasCompleteBucket(g.layout)) return std::nullopt;
+    solver::Limits limits;
+    limits.state_budget = options.stateBudget;
+    limits.time_budget = std::chrono::hours(1);  // only the state budget may decide, for repeatable runs
+    g.solution = solver::solve(g.layout, limits);
+    if (!g.solution.proven_optimal || int(g.solution.moves.size()) < options.minSolutionLength) return std::nullopt;
+    g.key = canonicalKey(g.layout);
+    return g;
+}
+
+// The first acceptable try of `level` from `firstAttempt` on.
+std::optional<GeneratedLevel> findLevel(const GeneratorOptions& options, int level, int firstAttempt,
+                                        Scrambler& scrambler) {
+    for (int attempt = firstAttempt; attempt < options.maxAttempts; ++attempt) {
+        if (auto g = tryLevel(options, level, attempt, scrambler)) return g;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+LevelTry drawLevelTry(std::uint64_t seed, int level, int attempt, Scrambler& scrambler) {
+    SeededIndexSource random(mixSeed(seed, std::uint64_t(level), std::uint64_t(attempt)));
+    LevelTry t;
+    t.shape = planLevel(level, attempt, random);
+    // Spare buckets stand at the end of the board.
+    t.blank.assign(std::size_t(t.shape.colours + t.shape.blanks), false);
+    for (int b = 0; b < t.shape.blanks; ++b) t.blank[std::size_t(t.shape.colours + b)] = true;
+    t.scramble = scrambler.scramble(t.blank, random, t.shape.shakeMoves);
+    return t;
+}
+
+void forEachParallel(const std::vector<int>& items, int threads,
+                     const std::function<std::unique_ptr<Scrambler>()>& makeScrambler,
+                     const std::function<void(int item, Scrambler&)>& fn,
+                     const std::function<void(int done)>& progress) {
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    int done = 0;
+    std::vector<std::thread> workers;
+    const int count = std::max(1, std::min<int>(threads, int(items.size())));
+    for (int w = 0; w < count; ++w) {
+        workers.emplace_back([&] {
+            const std::unique_ptr<Scrambler> scrambler = makeScrambler();
+            for (std::size_t i; (i = next.fetch_add(1)) < items.size();) {
+                fn(items[i], *scrambler);
+                const std::lock_guard lock(mutex);
+                ++done;
+                changed.notify_one();
+            }
+        });
+    }
+    // Progress at most every 100 ms, and at once when the last item is done.
+    int shown = -1;
+    for (std::unique_lock lock(mutex); done < int(items.size());) {
+        changed.wait_for(lock, std::chrono::milliseconds(100));
+        if (done != shown && progress) progress(shown = done);
+    }
+    for (std::thread& t : workers) t.join();
+}
+
+GenerationResult generateLevels(const GeneratorOptions& options) {
+    GenerationResult result;
+    const int threads = options.threads > 0 ? options.threads : std::max(1, int(std::thread::hardware_concurrency()));
+    std::vector<std::optional<GeneratedLevel>> found(std::size_t(options.levels));
+    std::vector<int> pending(std::size_t(options.levels));
+    for (int i = 0; i < options.levels; ++i) pending[std::size_t(i)] = i;
+    std::vector<int> nextAttempt(std::size_t(options.levels), 0);
+    int settledBefore = 0;
+
+    // Draw every pending level; then let each level whose layout an earlier level already has try
+    // again from its next try, until all layouts differ. Earlier levels always win, so the outcome
+    // does not depend on which thread finished first.
+    while (!pending.empty()) {
+        forEachParallel(
+            pending, threads, options.makeScrambler,
+            [&](int level, Scrambler& scrambler) {
+                found[std::size_t(level)] = findLevel(options, level, nextAttempt[std::size_t(level)], scrambler);
+            },
+            [&](int done) {
+                if (options.progress) options.progress(settledBefore + done, options.levels);
+            });
+        for (int level : pending) {
+            if (!found[std::size_t(level)]) {
+                result.error = "level " + std::to_string(level) + ": no acceptable board in " +
+                               std::to_string(options.maxAttempts) + " tries";
+                return result;
+            }
+        }
+        std::map<std::string, int> owner;
+        std::vector<int> clashes;
+        for (int level = 0; level < options.levels; ++level) {
+            const GeneratedLevel& g = *found[std::size_t(level)];
+            if (!owner.emplace(g.key, level).second) {
+                clashes.push_back(level);
+                nextAttempt[std::size_t(level)] = g.attempt + 1;
+            }
+        }
+        settledBefore = options.levels - int(clashes.size());
+        pending = std::move(clashes);
+    }
+    for (auto& g : found) result.levels.push_back(std::move(*g));
+    return result;
+}
+
+}  // namespace bs::levelgen
