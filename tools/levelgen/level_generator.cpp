@@ -77,11 +77,18 @@ void forEachParallel(const std::vector<int>& items, int threads,
             }
         });
     }
-    // Progress at most every 100 ms, and at once when the last item is done.
+    // Progress at most every 200 ms, and once more when the last item is done.
     int shown = -1;
-    for (std::unique_lock lock(mutex); done < int(items.size());) {
-        changed.wait_for(lock, std::chrono::milliseconds(100));
-        if (done != shown && progress) progress(shown = done);
+    auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    for (std::unique_lock lock(mutex);;) {
+        const bool all = done == int(items.size());
+        const auto now = std::chrono::steady_clock::now();
+        if (progress && done != shown && (all || now - lastShown >= std::chrono::milliseconds(200))) {
+            progress(shown = done);
+            lastShown = now;
+        }
+        if (all) break;
+        changed.wait_for(lock, std::chrono::milliseconds(200));
     }
     for (std::thread& t : workers) t.join();
 }

@@ -9,10 +9,10 @@ namespace bs::levelgen {
 
 class StandaloneScrambler final : public Scrambler {
 public:
-    // Rejected draws allowed before the first acceptable candidate in list order is taken. With
-    // the preconditions met a rejection has a chance of at most 1/2, so this never decides a level
-    // in practice; it only bounds the loop.
-    static constexpr int kMaxDraws = 256;
+    // Rejected draws allowed before the first acceptable candidate in list order is taken, as in
+    // the game's scrambler, so both make the same draws. With an acceptable candidate in the list
+    // this is never reached in practice; it only bounds the loop.
+    static constexpr int kMaxDraws = 1000;
 
     ScrambleResult scramble(const std::vector<bool>& blank, IndexSource& random, int shakeMoves) override;
 };
