@@ -59,7 +59,7 @@ void registerMaterials(Resources& resources) {
     glass->setFloat("_Glossiness", 0.95f);
     resources.addMaterial(glass);
 
-    MaterialPtr floor = makeMaterial(kFloorMaterial, Shading::Lit, {0.97f, 0.97f, 1.0f, 1});
+    MaterialPtr floor = makeMaterial(kFloorMaterial, Shading::Lit, {0.92f, 0.94f, 0.98f, 1});
     floor->setFloat("_Glossiness", 0.25f);
     resources.addMaterial(floor);
 

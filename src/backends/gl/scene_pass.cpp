@@ -36,6 +36,7 @@ struct ScenePass::Frame {
     Mat4 viewProjection;
     bool mirroredView;
     Vec3 studioLight, sky, ground, horizon, zenith;
+    Vec2 haze;
 };
 
 bool ScenePass::init() {
@@ -56,6 +57,7 @@ void ScenePass::bindCommon(ShaderProgram& p, const Frame& f) {
     p.set("u_sky", f.sky);
     p.set("u_ground", f.ground);
     p.set("u_horizon", f.horizon);
+    p.set("u_haze", f.haze);
 }
 
 void ScenePass::drawSky(const Frame& f) {
@@ -167,12 +169,17 @@ void ScenePass::draw(const DrawList& list, MeshCache& meshes) {
     f.mirroredView = determinant3(list.camera.view) < 0;
     const Mat4& v = list.camera.view;
     const Vec3 right{v.m[0], v.m[4], v.m[8]}, up{v.m[1], v.m[5], v.m[9]}, back{v.m[2], v.m[6], v.m[10]};
-    f.studioLight = normalize(up * 0.9f - right * 0.6f + back * 0.8f);
+    f.studioLight = normalize(up * 0.6f - right * 0.5f + back * 1.0f);
     const Color& clear = list.camera.clear;
     f.sky = mix(clear, {1, 1, 1}, 0.75f);
     f.ground = {0.78f, 0.78f, 0.82f};
     f.horizon = mix(clear, {1, 1, 1}, 0.45f);
     f.zenith = mix(clear, {0.1f, 0.3f, 0.6f}, 0.12f);
+    // Haze is measured against the distance at which the view meets the ground, so a board seen
+    // from far away (many tubes) is no paler than a small one seen from close by.
+    const Vec3 eye = list.camera.eye, forward = -back;
+    const float focus = forward.y < -0.05f && eye.y > 0 ? std::clamp(eye.y / -forward.y, 4.0f, 200.0f) : 20.0f;
+    f.haze = {focus * 1.5f, focus * 3.5f};
 
     drawSky(f);
     glEnable(GL_DEPTH_TEST);

@@ -50,23 +50,27 @@ in vec2 v_uv;
 uniform vec4 u_color;
 uniform float u_gloss;
 uniform vec3 u_horizon;
+uniform vec2 u_haze;   // distances where the haze starts and where it is complete
 )" BS_LIGHTING_COMMON R"(
 out vec4 fragColor;
 void main() {
     vec3 n = facingNormal(v_normal);
     vec3 v = normalize(u_eye - v_position);
     vec3 l = -u_lightDirection;
-    float diffuse = max(dot(n, l), 0.0);
-    float wrap = max(dot(n, u_studioLight) * 0.5 + 0.5, 0.0);
+    // The studio light keeps the side the player sees lit wherever the scene's sun stands.
+    float sun = max(dot(n, l), 0.0);
+    float studio = max(dot(n, u_studioLight), 0.0);
     vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
     vec3 base = u_color.rgb;
-    vec3 lit = base * (ambient * 0.50 + diffuse * 0.42 + wrap * 0.22);
+    vec3 lit = base * (ambient * 0.42 + sun * 0.28 + studio * 0.50);
     float power = mix(12.0, 90.0, u_gloss);
-    float spec = highlight(n, l, v, power) * 0.55 + highlight(n, u_studioLight, v, power * 1.6) * 0.9;
+    float spec = highlight(n, l, v, power) * 0.45 + highlight(n, u_studioLight, v, power * 1.6) * 0.75;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    lit += vec3(spec * u_gloss) + u_sky * rim * 0.2 * u_gloss;
+    // Highlights blend towards white rather than add, so a flat facet caught by the light keeps
+    // a trace of its colour.
+    lit = mix(min(lit, vec3(1.0)), vec3(1.0), clamp(spec * u_gloss, 0.0, 0.85)) + u_sky * rim * 0.2 * u_gloss;
     // Far surfaces melt into the horizon, so the floor's far edge never cuts the sky.
-    float haze = smoothstep(14.0, 40.0, length(u_eye - v_position));
+    float haze = smoothstep(u_haze.x, u_haze.y, length(u_eye - v_position));
     fragColor = vec4(mix(min(lit, vec3(1.0)), u_horizon, haze), u_color.a);
 }
 )";
@@ -107,6 +111,7 @@ uniform vec4 u_fresColor;
 uniform vec3 u_eye;
 uniform vec3 u_lightDirection;
 uniform vec3 u_horizon;
+uniform vec2 u_haze;
 out vec4 fragColor;
 void main() {
     // Facets: the normal of the triangle itself, for the low-poly look.
@@ -120,7 +125,7 @@ void main() {
     float shade = 0.80 + 0.30 * max(dot(n, l), 0.0);
     float sparkle = pow(max(dot(n, normalize(l + v)), 0.0), 70.0) * 0.35;
     vec3 c = base * shade + vec3(sparkle);
-    float haze = smoothstep(45.0, 140.0, length(toEye));
+    float haze = smoothstep(u_haze.x * 1.5, u_haze.y * 2.5, length(toEye));
     fragColor = vec4(mix(c, u_horizon, haze), u_color.a);
 }
 )";

@@ -68,6 +68,8 @@ void DemoScene::fill(DrawList& list, int width, int height, float time, bool con
     list.camera.projection = cam.projection(aspect);
     list.camera.eye = cam.eye;
     list.camera.clear = {0.55f, 0.78f, 0.95f, 1};
+    // The sun stands behind the camera's left shoulder: the camera looks along +z.
+    list.lightDirection = normalize(Vec3{0.35f, -1.0f, 0.55f});
 
     const Material* floorMaterial = resources_.material(content::kFloorMaterial).get();
     list.opaque.push_back({resources_.mesh(content::kFloorMesh).get(), floorMaterial,
@@ -76,9 +78,7 @@ void DemoScene::fill(DrawList& list, int width, int height, float time, bool con
                            Mat4::trs({0, -1.6f, 18}, {}, {2.2f, 1, 2.2f})});
     const auto& colorNames = content::ballColorMaterialNames();
     for (const Ball& b : balls_) {
-        // A gentle bob on the lifted ball, as the game's hover shows.
-        const bool lifted = b.position.y > content::kTubeHeight;
-        const Vec3 p = lifted ? b.position + Vec3{0, 0.08f * std::sin(time * 3), 0} : b.position;
+        const Vec3 p = ballPosition(b, time);
         list.opaque.push_back({resources_.mesh(content::ballThemeMeshName(b.theme)).get(),
                                resources_.material(colorNames[size_t(b.colorId - 1)]).get(),
                                Mat4::trs(p, Quat::fromEuler({0, 0, 0}), Vec3{1, 1, 1} * content::kBallScale)});
@@ -103,6 +103,12 @@ void DemoScene::fill(DrawList& list, int width, int height, float time, bool con
         }
     }
     addUi(list, time);
+}
+
+Vec3 DemoScene::ballPosition(const Ball& b, float time) const {
+    // A gentle bob on the lifted ball, as the game's hover shows.
+    const bool lifted = b.position.y > content::kTubeHeight;
+    return lifted ? b.position + Vec3{0, 0.08f * std::sin(time * 3), 0} : b.position;
 }
 
 Rect DemoScene::levelLabelRect(int width, int height) const {
@@ -137,9 +143,9 @@ void DemoScene::addUi(DrawList& list, float time) const {
     list.ui.push_back(quad(R(w / 2 + 30, h - 230, 340, 130), {1.0f, 0.55f, 0.15f, 1}, "", 50 * s));
     list.ui.push_back(text(R(w / 2 + 30, h - 230, 340, 130), "Skip", 64 * s, white));
 
-    // The tutorial hand nudging at the second tube.
+    // The tutorial hand nudging at a tube from below its base.
     const float nudge = 12 * std::sin(time * 4);
-    list.ui.push_back(quad(R(w / 2 - 290, h / 2 + 330 + nudge, 150, 150), white, "hand"));
+    list.ui.push_back(quad(R(w / 2 - 330, h / 2 + 470 + nudge, 150, 150), white, "hand"));
 
     // The screen fades in from white during the first half second.
     if (time < 0.5f) {
@@ -153,25 +159,33 @@ std::vector<BallMarker> DemoScene::ballMarkers(const DrawList& list) const {
     const Mat4 vp = list.camera.projection * list.camera.view;
     const auto& colorNames = content::ballColorMaterialNames();
     for (const Ball& b : balls_) {
-        const Vec3 ndc = vp.transformPoint(b.position);
+        const Vec3 ndc = vp.transformPoint(ballPosition(b, list.time));
         BallMarker m;
         m.x = (ndc.x + 1) * 0.5f * float(list.width);
         m.y = (1 - ndc.y) * 0.5f * float(list.height);
         m.colorId = b.colorId;
+        m.theme = b.theme;
         m.color = resources_.material(colorNames[size_t(b.colorId - 1)])->mainColor();
         markers.push_back(m);
     }
     return markers;
 }
 
-std::string markersJson(const DrawList& list, const std::vector<BallMarker>& balls, const Rect& levelLabel) {
+std::string markersJson(const DrawList& list, const std::vector<BallMarker>& balls, const Rect& levelLabel,
+                        const Resources& resources) {
     std::ostringstream out;
     out << "{\n  \"width\": " << list.width << ",\n  \"height\": " << list.height << ",\n  \"levelLabel\": ["
         << levelLabel.x << ", " << levelLabel.y << ", " << levelLabel.w << ", " << levelLabel.h << "],\n  \"balls\": [\n";
     for (size_t i = 0; i < balls.size(); ++i) {
         const BallMarker& b = balls[i];
-        out << "    {\"x\": " << b.x << ", \"y\": " << b.y << ", \"colorId\": " << b.colorId << ", \"rgb\": [" << b.color.r
+        out << "    {\"x\": " << b.x << ", \"y\": " << b.y << ", \"colorId\": " << b.colorId << ", \"theme\": " << b.theme << ", \"rgb\": [" << b.color.r
             << ", " << b.color.g << ", " << b.color.b << "]}" << (i + 1 < balls.size() ? "," : "") << "\n";
+    }
+    out << "  ],\n  \"palette\": [\n";
+    const auto& names = content::ballColorMaterialNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const Color c = resources.material(names[i])->mainColor();
+        out << "    [" << c.r << ", " << c.g << ", " << c.b << "]" << (i + 1 < names.size() ? "," : "") << "\n";
     }
     out << "  ]\n}\n";
     return out.str();

@@ -14,6 +14,7 @@ namespace bs::demo {
 struct BallMarker {
     float x = 0, y = 0;  // screen pixels of the ball's centre
     int colorId = 0;     // 1..12
+    int theme = 0;       // ball theme, 0 is the sphere
     Color color;
 };
 
@@ -37,6 +38,7 @@ private:
         int theme;
     };
     void addUi(DrawList& list, float time) const;
+    Vec3 ballPosition(const Ball& b, float time) const;
 
     Resources resources_;
     std::vector<Vec3> tubes_;
@@ -44,7 +46,9 @@ private:
     std::vector<Ball> balls_;
 };
 
-// The whole marker set as JSON, read by the desktop pixel test.
-std::string markersJson(const DrawList& list, const std::vector<BallMarker>& balls, const Rect& levelLabel);
+// The whole marker set as JSON, read by the desktop pixel test: the frame size, the level label's
+// rectangle, every ball's screen point and colour id, and the twelve ball colours by id.
+std::string markersJson(const DrawList& list, const std::vector<BallMarker>& balls, const Rect& levelLabel,
+                        const Resources& resources);
 
 }  // namespace bs::demo

@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
     // Shut down
     if (!options.markers.empty()) {
         std::ofstream out(options.markers);
-        out << bs::demo::markersJson(list, scene.ballMarkers(list), scene.levelLabelRect(list.width, list.height));
+        out << bs::demo::markersJson(list, scene.ballMarkers(list), scene.levelLabelRect(list.width, list.height),
+                                       scene.resources());
         if (!out) {
             bs::log().error("demo: cannot write " + options.markers);
             return 1;
