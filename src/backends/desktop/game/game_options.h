@@ -1,0 +1,27 @@
+// The desktop game's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace bs::desktop {
+
+struct GameOptions {
+    bool help = false;
+    std::optional<std::string> dataDir;  // --data-dir DIR
+    std::optional<std::string> levelsDir;  // --levels DIR
+    int scene = 0;                         // --scene N
+    int width = 540, height = 960;         // --windowed W H (window points)
+    std::optional<uint64_t> seed;          // --seed N
+    std::string screenshot;                // --screenshot FILE.png
+    float after = 0;                       // --after SECONDS
+    std::string script;                    // --script FILE
+    int benchFrames = 0;                   // --bench-frames N: time N frames after the script
+};
+
+// Fills `out`; false with `error` naming the bad argument.
+bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std::string& error);
+
+const char* gameUsage();
+
+}  // namespace bs::desktop

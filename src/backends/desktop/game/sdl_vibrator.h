@@ -1,0 +1,21 @@
+// Haptics on the desktop: a rumble on the first haptic device SDL finds (a game pad), else nothing.
+#pragma once
+
+#include "platform/haptics.h"
+
+struct _SDL_Haptic;
+
+namespace bs::desktop {
+
+class SdlVibrator final : public Vibrator {
+public:
+    SdlVibrator();
+    ~SdlVibrator() override;
+    void vibrate(int milliseconds, int amplitude) override;
+    bool hasDevice() const { return haptic_ != nullptr; }
+
+private:
+    _SDL_Haptic* haptic_ = nullptr;
+};
+
+}  // namespace bs::desktop
