@@ -68,6 +68,21 @@ TEST(BoardFraming, EveryBoardFitsInsideTheMarginsAndFillsThem) {
             }
 }
 
+TEST(BoardFraming, TwoRowsAreSeenFromHighEnoughToShowTheBackRow) {
+    const float aspect = 9.0f / 16.0f;
+    const BoardCamera one = frameBoard(board(8, 1), aspect), two = frameBoard(board(8, 2), aspect);
+    const auto pitch = [](const BoardCamera& c) {
+        const Vec3 f = normalize(c.target - c.eye);
+        return std::asin(-f.y);
+    };
+    EXPECT_GT(pitch(two), pitch(one));
+    // The sight line over a front tube's rim must land low on the back tube behind it.
+    const Mat4 vp = two.projection(aspect) * two.view();
+    const float frontRim = vp.transformPoint({0, kTubeHeight, 0}).y;
+    const float backLowBall = vp.transformPoint({0, slotPoint(2).y, kRowDepth}).y;
+    EXPECT_GT(backLowBall, frontRim) << "the back row's second ball from the bottom shows over the front row";
+}
+
 TEST(BoardFraming, WiderBoardsPutTheCameraFurtherBack) {
     const float aspect = 9.0f / 16.0f;
     float last = 0;

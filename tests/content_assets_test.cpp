@@ -119,10 +119,14 @@ TEST_F(ContentAssets, TubesStandOnTheirBaseAndHoldFourBalls) {
             // No glass where a ball sits in one of the four slots.
             for (int entry = 0; entry < 4; ++entry) {
                 const float dy = std::fabs(v.position.y - slotPoint(entry).y);
-                if (dy < ballRadius) ASSERT_GT(horizontalDistance(v.position), ballRadius) << "slot " << entry;
+                if (dy < ballRadius) {
+                    ASSERT_GT(horizontalDistance(v.position), ballRadius) << "slot " << entry;
+                }
             }
             // Open at the top: nothing covers the mouth.
-            if (v.position.y > kTubeHeight - 0.01f) ASSERT_GT(horizontalDistance(v.position), ballRadius);
+            if (v.position.y > kTubeHeight - 0.01f) {
+                ASSERT_GT(horizontalDistance(v.position), ballRadius);
+            }
         }
     }
 }
@@ -138,7 +142,9 @@ TEST_F(ContentAssets, FloorLiesFlatUnderTheBucketsInItsDefaultPlace) {
         bottom = std::min(bottom, p.y);
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
-        if (v.normal.z > 0.99f) EXPECT_GT(normalize(world.transformDirection(v.normal)).y, 0.99f) << "top face up";
+        if (v.normal.z > 0.99f) {
+            EXPECT_GT(normalize(world.transformDirection(v.normal)).y, 0.99f) << "top face up";
+        }
     }
     EXPECT_LT(top, 0.0f) << "below the tubes' bases";
     EXPECT_GT(top, -0.2f) << "close under the tubes' bases";
@@ -154,8 +160,9 @@ TEST_F(ContentAssets, WaterIsAWideSheetFacingUp) {
     ASSERT_NE(m, nullptr);
     EXPECT_GT(m->boundsMax.x - m->boundsMin.x, 40);
     EXPECT_GT(m->boundsMax.z - m->boundsMin.z, 40);
-    EXPECT_NEAR(m->boundsMax.y - m->boundsMin.y, 0, 1e-4f);
-    for (const MeshVertex& v : m->vertices) ASSERT_GT(v.normal.y, 0.99f);
+    EXPECT_LT(m->boundsMax.y - m->boundsMin.y, 0.5f) << "a sheet, gently uneven";
+    // The sheet's own normal everywhere: the water shader finds each facet's tilt against it.
+    for (const MeshVertex& v : m->vertices) ASSERT_EQ(v.normal, (Vec3{0, 1, 0}));
 }
 
 TEST_F(ContentAssets, TubeColliderBoxCoversTheTube) {

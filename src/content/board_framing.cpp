@@ -69,7 +69,10 @@ BoardCamera frameBoard(const std::vector<Vec3>& bucketPositions, float aspect, c
     }
     if (points.empty()) points = bucketFramePoints({});
 
-    const float pitch = options.pitchDegrees * kDegToRad;
+    float nearZ = 1e30f, farZ = -1e30f;
+    for (const Vec3& base : bucketPositions) nearZ = std::min(nearZ, base.z), farZ = std::max(farZ, base.z);
+    const bool rows = !bucketPositions.empty() && farZ - nearZ > kRowDepth * 0.5f;
+    const float pitch = (rows ? options.twoRowPitchDegrees : options.pitchDegrees) * kDegToRad;
     const Vec3 forward{0, -std::sin(pitch), std::cos(pitch)};
     const Vec3 right = normalize(cross(forward, Vec3::up()));
     const Vec3 up = cross(right, forward);

@@ -21,7 +21,10 @@ struct BoardCamera {
 };
 
 struct FramingOptions {
-    float pitchDegrees = 30;   // how far the view looks down
+    float pitchDegrees = 30;   // how far the view looks down at a single row
+    // Looking down at two rows: steep enough that the back row's lower balls show above the
+    // front row's tubes.
+    float twoRowPitchDegrees = 48;
     float fieldOfView = 40;    // vertical, degrees
     // Parts of the screen kept free, as fractions of its height (top, bottom) and width (sides).
     float marginTop = 0.17f;
@@ -31,8 +34,8 @@ struct FramingOptions {
 
 // The camera that shows buckets standing at `bucketPositions` (their bases; a back row stands
 // further along +z) on a screen of width / height `aspect`, from as close as the margins allow.
-// The camera looks along +z. No buckets gives a view of the origin; an aspect that is not positive
-// is taken as 9:16 and logged.
+// The camera looks along +z, more steeply when the buckets stand in more than one row. No buckets
+// gives a view of the origin; an aspect that is not positive is taken as 9:16 and logged.
 BoardCamera frameBoard(const std::vector<Vec3>& bucketPositions, float aspect, const FramingOptions& options = {});
 
 // The points that must stay on screen for one bucket: its tube's outer box and the hover point.

@@ -54,7 +54,7 @@ void registerMaterials(Resources& resources) {
         resources.addMaterial(ball);
     }
 
-    MaterialPtr glass = makeMaterial(kGlassMaterial, Shading::Glass, {0.86f, 0.95f, 1.0f, 0.3f});
+    MaterialPtr glass = makeMaterial(kGlassMaterial, Shading::Glass, {0.78f, 0.90f, 1.0f, 0.3f});
     glass->setFloat("_Alpha", 0.3f);
     glass->setFloat("_Glossiness", 0.95f);
     resources.addMaterial(glass);

@@ -229,7 +229,8 @@ MeshPtr floorMesh() {
 }
 
 // A low-poly sheet lying in the xz plane, facing +y, 60 units across. Corners are shaken a little
-// off the grid so the facets catch the light unevenly, as water does.
+// off the grid (and up or down) so the facets catch the light unevenly, as water does. Normals
+// stay those of the sheet: the water shader works out each facet's own.
 MeshPtr waterMesh() {
     constexpr int kCells = 36;
     constexpr float kSize = 60;
@@ -240,16 +241,28 @@ MeshPtr waterMesh() {
         h ^= h >> 15;
         return float(h % 1000) / 1000.0f - 0.5f;
     };
-    MeshBuilder b;
-    b.beginGroup(0);
-    b.surface(kCells, kCells, [&](float u, float v) {
-        const int i = int(std::lround(u * kCells)), j = int(std::lround(v * kCells));
-        const bool edge = i == 0 || j == 0 || i == kCells || j == kCells;
-        const float cell = kSize / kCells;
-        const float dx = edge ? 0 : jitter(i, j, 1) * cell * 0.6f, dz = edge ? 0 : jitter(i, j, 2) * cell * 0.6f;
-        return Vec3{-kSize / 2 + u * kSize + dx, 0, kSize / 2 - v * kSize + dz};
-    });
-    return b.build(kWaterMesh);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = kWaterMesh;
+    const float cell = kSize / kCells;
+    for (int j = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i) {
+            const bool edge = i == 0 || j == 0 || i == kCells || j == kCells;
+            const float dx = edge ? 0 : jitter(i, j, 1) * cell * 0.6f, dz = edge ? 0 : jitter(i, j, 2) * cell * 0.6f;
+            const float dy = edge ? 0 : jitter(i, j, 3) * cell * 0.08f;
+            const float u = float(i) / kCells, v = float(j) / kCells;
+            mesh->vertices.push_back({{-kSize / 2 + u * kSize + dx, dy, -kSize / 2 + v * kSize + dz}, {0, 1, 0}, {u, v}});
+        }
+    const auto at = [](int i, int j) { return uint32_t(j * (kCells + 1) + i); };
+    for (int j = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) {
+            // Alternate the diagonal so the facets do not all lean one way.
+            if ((i + j) % 2 == 0)
+                mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+            else
+                mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)});
+        }
+    mesh->computeBounds();
+    return mesh;
 }
 
 MeshPtr tubeColliderMesh() {

@@ -122,7 +122,10 @@ void main() {
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     vec3 base = mix(u_color.rgb, u_fresColor.rgb, clamp(fresnel * 1.4, 0.0, 1.0));
     vec3 l = -u_lightDirection;
-    float shade = 0.80 + 0.30 * max(dot(n, l), 0.0);
+    // Shade each facet by how it tilts away from the sheet's own plane, so the low-poly pattern
+    // reads at any view angle and light direction.
+    vec3 tilt = n - normalize(v_normal);
+    float shade = 0.97 + 0.9 * dot(tilt, normalize(l + v));
     float sparkle = pow(max(dot(n, normalize(l + v)), 0.0), 70.0) * 0.35;
     vec3 c = base * shade + vec3(sparkle);
     float haze = smoothstep(u_haze.x * 1.5, u_haze.y * 2.5, length(toEye));

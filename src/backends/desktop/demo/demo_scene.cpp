@@ -32,8 +32,30 @@ float uiScale(int width, int height) { return std::min(float(width) / kCanvasWid
 
 }  // namespace
 
-DemoScene::DemoScene() {
+DemoScene::DemoScene(const BoardSetup& board) {
     content::registerAssets(resources_);
+    if (board.count > 0) buildBoard(board);
+    else buildShowcase();
+}
+
+void DemoScene::buildBoard(const BoardSetup& board) {
+    const int rows = std::clamp(board.rows, 1, 2);
+    const int front = rows == 1 ? board.count : (board.count + 1) / 2;
+    int colour = 0;
+    for (int row = 0; row < rows; ++row) {
+        const int n = row == 0 ? front : board.count - front;
+        for (int i = 0; i < n; ++i) {
+            const Vec3 base{(float(i) - float(n - 1) / 2) * content::kBucketSpacing, 0, float(row) * content::kRowDepth};
+            tubes_.push_back(base);
+            tubeThemes_.push_back(board.bucketTheme);
+            if (int(tubes_.size()) > board.count - 2) continue;  // the last two stay empty
+            for (int b = 0; b < 4; ++b)
+                balls_.push_back({base + content::slotPoint(3 - b), colour++ % 12 + 1, board.ballTheme});
+        }
+    }
+}
+
+void DemoScene::buildShowcase() {
     // Bucket theme, then the balls bottom up as (colour id, ball theme).
     struct TubeSetup {
         int theme;

@@ -18,9 +18,18 @@ struct BallMarker {
     Color color;
 };
 
+// A board other than the showcase: `count` tubes in `rows` rows (1 or 2), all of one bucket and
+// one ball theme, filled with a repeating colour pattern and two tubes left empty.
+struct BoardSetup {
+    int count = 0;  // 0: the five-tube showcase
+    int rows = 1;
+    int bucketTheme = 0;
+    int ballTheme = 0;
+};
+
 class DemoScene {
 public:
-    DemoScene();
+    explicit DemoScene(const BoardSetup& board = {});
 
     // Fills `list` for a framebuffer of the given size at game time `time`.
     void fill(DrawList& list, int width, int height, float time, bool confetti) const;
@@ -38,6 +47,8 @@ private:
         int theme;
     };
     void addUi(DrawList& list, float time) const;
+    void buildShowcase();
+    void buildBoard(const BoardSetup& board);
     Vec3 ballPosition(const Ball& b, float time) const;
 
     Resources resources_;

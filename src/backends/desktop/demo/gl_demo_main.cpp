@@ -2,6 +2,9 @@
 //
 //   ballsort-gl-demo [--size WxH] [--frames N] [--screenshot FILE.png] [--markers FILE.json]
 //                    [--bench N] [--no-vsync] [--confetti] [--msaa SAMPLES]
+//                    [--board COUNTxROWS] [--bucket-theme 0..11] [--ball-theme 0..11]
+//
+// --board shows COUNT tubes (up to 14) in one or two rows instead of the five-tube showcase.
 //
 // Initialise / Update / Draw / Shut down, as the game's own main will. Game time advances by a
 // fixed 1/60 s per frame, so a screenshot after N frames always shows the same moment.
@@ -30,6 +33,7 @@ struct Options {
     bool vsync = true;
     bool confetti = false;
     int msaa = 4;
+    bs::demo::BoardSetup board;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -48,6 +52,14 @@ bool parse(int argc, char** argv, Options& o) {
             o.bench = std::atoi(value().c_str());
         } else if (a == "--no-vsync") {
             o.vsync = false;
+        } else if (a == "--board") {
+            if (std::sscanf(value().c_str(), "%dx%d", &o.board.count, &o.board.rows) < 1 || o.board.count < 1 ||
+                o.board.count > 14)
+                return false;
+        } else if (a == "--bucket-theme") {
+            o.board.bucketTheme = std::clamp(std::atoi(value().c_str()), 0, 11);
+        } else if (a == "--ball-theme") {
+            o.board.ballTheme = std::clamp(std::atoi(value().c_str()), 0, 11);
         } else if (a == "--msaa") {
             o.msaa = std::atoi(value().c_str());
         } else if (a == "--confetti") {
@@ -70,7 +82,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::cerr << "usage: ballsort-gl-demo [--size WxH] [--frames N] [--screenshot FILE.png] "
-                     "[--markers FILE.json] [--bench N] [--no-vsync] [--confetti] [--msaa SAMPLES]\n";
+                     "[--markers FILE.json] [--bench N] [--no-vsync] [--confetti] [--msaa SAMPLES]\n"
+                     "                        [--board COUNTxROWS] [--bucket-theme 0..11] [--ball-theme 0..11]\n";
         return 2;
     }
     bs::log().setListener([](const bs::LogLine& line) {
@@ -89,7 +102,7 @@ int main(int argc, char** argv) {
     if (!window.open(windowOptions)) return 1;
     bs::gl::GlRenderer renderer;
     if (!renderer.init()) return 1;
-    const bs::demo::DemoScene scene;
+    const bs::demo::DemoScene scene(options.board);
     bs::DrawList list;
     std::vector<double> frameMs, drawMs;
 
