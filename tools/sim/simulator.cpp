@@ -58,6 +58,7 @@ void Simulator::launch() {
     startFreshRun();
     host_ = std::make_unique<HeadlessHost>(options_.fps, &store_);
     Engine& engine = host_->engine();
+    engine.setScreenSize(options_.width, options_.height);
     if (options_.seed) engine.random().setSeed(*options_.seed);
     content::GameSetup setup;
     if (!options_.levelsDir.empty()) setup.levelsDir = options_.levelsDir;

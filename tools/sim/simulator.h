@@ -19,6 +19,7 @@ struct SimOptions {
     std::string levelsDir;
     std::optional<uint64_t> seed;
     int fps = 60;
+    int width = 1080, height = 1920;  // screen pixels
 };
 
 class Simulator {
@@ -31,6 +32,9 @@ public:
 
     // One command; false with `error` set when the line is bad.
     bool execute(const std::string& line, std::ostream& out, std::string& error);
+
+    // The running application's engine; null before the first launch.
+    Engine* engine() { return host_ ? &host_->engine() : nullptr; }
 
 private:
     void launch();
