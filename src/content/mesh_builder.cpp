@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <numbers>
-#include <tuple>
 #include <unordered_map>
 
 namespace bs::content {
@@ -19,15 +17,15 @@ Vec3 areaNormal(const Vec3& a, const Vec3& b, const Vec3& c) { return cross(b - 
 // Finds triangle corners that sit at the same point, tolerating the rounding of seams.
 class PositionIndex {
 public:
-    void add(const Vec3& p, int triangle) { cells_[cellOf(p)].push_back({p, triangle}); }
+    void add(const Vec3& p, int triangle) { cells_[key(cellOf(p))].push_back({p, triangle}); }
 
     template <class F>
     void forEachNear(const Vec3& p, F&& f) const {
-        const auto [cx, cy, cz] = cellOf(p);
+        const Cell c = cellOf(p);
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dz = -1; dz <= 1; ++dz) {
-                    const auto it = cells_.find({cx + dx, cy + dy, cz + dz});
+                    const auto it = cells_.find(key({c.x + dx, c.y + dy, c.z + dz}));
                     if (it == cells_.end()) continue;
                     for (const auto& entry : it->second)
                         if (length(entry.position - p) < kWeldDistance) f(entry.triangle);
@@ -35,16 +33,23 @@ public:
     }
 
 private:
-    using Cell = std::tuple<int, int, int>;
+    struct Cell {
+        int64_t x, y, z;
+    };
     struct Entry {
         Vec3 position;
         int triangle;
     };
+    // Cells twice the weld distance wide: two corners closer than that are in neighbouring cells.
     static Cell cellOf(const Vec3& p) {
-        return {int(std::floor(p.x / kWeldDistance)), int(std::floor(p.y / kWeldDistance)),
-                int(std::floor(p.z / kWeldDistance))};
+        const auto at = [](float v) { return int64_t(std::floor(v / (2 * kWeldDistance))); };
+        return {at(p.x), at(p.y), at(p.z)};
     }
-    std::map<Cell, std::vector<Entry>> cells_;
+    static uint64_t key(const Cell& c) {
+        return (uint64_t(c.x) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(c.y) * 0xC2B2AE3D27D4EB4Full) ^
+               (uint64_t(c.z) * 0x165667B19E3779F9ull);
+    }
+    std::unordered_map<uint64_t, std::vector<Entry>> cells_;
 };
 
 float cross2(const Vec2& o, const Vec2& a, const Vec2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
@@ -153,15 +158,23 @@ MeshPtr MeshBuilder::build(const std::string& name) const {
     }
 
     using Key = std::array<int32_t, 8>;
-    std::map<Key, uint32_t> welded;
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            uint64_t h = 1469598103934665603ull;
+            for (int32_t v : k) h = (h ^ uint32_t(v)) * 1099511628211ull;
+            return size_t(h);
+        }
+    };
+    std::unordered_map<Key, uint32_t, KeyHash> welded;
     const auto quantise = [](float v, float step) { return int32_t(std::lround(v / step)); };
 
+    std::vector<int> seen;
     for (size_t t = 0; t < triangles_.size(); ++t) {
         const Triangle& tri = triangles_[t];
         const float creaseCos = creaseCos_[size_t(tri.group)];
         for (const Corner& c : tri.c) {
             Vec3 n{};
-            std::vector<int> seen;
+            seen.clear();
             index.forEachNear(c.position, [&](int other) {
                 if (triangles_[size_t(other)].group != tri.group) return;
                 if (std::find(seen.begin(), seen.end(), other) != seen.end()) return;

@@ -235,7 +235,7 @@ MeshPtr waterMesh() {
     constexpr int kCells = 36;
     constexpr float kSize = 60;
     const auto jitter = [](int i, int j, int salt) {
-        uint32_t h = uint32_t(i * 73856093) ^ uint32_t(j * 19349663) ^ uint32_t(salt * 83492791);
+        uint32_t h = uint32_t(i) * 73856093u ^ uint32_t(j) * 19349663u ^ uint32_t(salt) * 83492791u;
         h ^= h >> 13;
         h *= 0x5bd1e995u;
         h ^= h >> 15;

@@ -41,7 +41,10 @@ protected:
             skipReason() = "neither xvfb-run nor an X display is available";
             return;
         }
-        const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 " + run + "'" + std::string(BALLSORT_GL_DEMO) +
+        // Sanitizer builds: the X, GL and SDL libraries (some loaded and unloaded at run time) keep
+        // allocations until exit, so the demo runs without the leak check; address checks stay on.
+        const std::string environment = "LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 ";
+        const std::string command = environment + run + "'" + std::string(BALLSORT_GL_DEMO) +
                                     "' --size 540x960 --frames 45 --screenshot '" + png.string() + "' --markers '" +
                                     json.string() + "' > '" + (dir / "demo.log").string() + "' 2>&1";
         if (std::system(command.c_str()) != 0 || !fs::exists(png)) {

@@ -104,12 +104,13 @@ void UiPass::drawText(const UiText& t, float screenW, float screenH) {
     text_.set("u_atlas", 0);
     text_.set("u_screen", Vec2{screenW, screenH});
     const auto count = GLsizei(textVertices_.size() / 4);
-    // Shadow first: a little below, soft, dark, a touch bolder.
-    const float drop = std::max(1.0f, t.pixelSize * 0.045f);
+    // A dark, soft rim a little below the glyphs keeps light text readable on the white floor
+    // and dark text on the water alike.
+    const float drop = std::max(1.0f, t.pixelSize * 0.035f);
     text_.set("u_offset", Vec2{0, drop});
-    text_.set("u_color", Color{0.04f, 0.12f, 0.26f, 0.45f * t.color.a});
-    text_.set("u_softness", 0.06f);
-    text_.set("u_grow", 0.10f);
+    text_.set("u_color", Color{0.04f, 0.12f, 0.28f, 0.6f * t.color.a});
+    text_.set("u_softness", 0.08f);
+    text_.set("u_grow", 0.17f);
     glDrawArrays(GL_TRIANGLES, 0, count);
     text_.set("u_offset", Vec2{0, 0});
     text_.set("u_color", t.color);
