@@ -46,11 +46,13 @@ void DemoScene::buildBoard(const BoardSetup& board) {
         const int n = row == 0 ? front : board.count - front;
         for (int i = 0; i < n; ++i) {
             const Vec3 base{(float(i) - float(n - 1) / 2) * content::kBucketSpacing, 0, float(row) * content::kRowDepth};
+            const int index = int(tubes_.size());
             tubes_.push_back(base);
-            tubeThemes_.push_back(board.bucketTheme);
-            if (int(tubes_.size()) > board.count - 2) continue;  // the last two stay empty
+            tubeThemes_.push_back(board.catalogue ? index % content::kThemeCount : board.bucketTheme);
+            if (!board.catalogue && index >= board.count - 2) continue;  // the last two stay empty
             for (int b = 0; b < 4; ++b)
-                balls_.push_back({base + content::slotPoint(3 - b), colour++ % 12 + 1, board.ballTheme});
+                balls_.push_back({base + content::slotPoint(3 - b), colour++ % 12 + 1,
+                                  board.catalogue ? index % content::kThemeCount : board.ballTheme});
         }
     }
 }

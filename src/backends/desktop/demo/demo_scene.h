@@ -25,6 +25,7 @@ struct BoardSetup {
     int rows = 1;
     int bucketTheme = 0;
     int ballTheme = 0;
+    bool catalogue = false;  // tube i shows bucket theme i and balls of ball theme i instead
 };
 
 class DemoScene {

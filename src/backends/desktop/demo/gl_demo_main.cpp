@@ -2,9 +2,10 @@
 //
 //   ballsort-gl-demo [--size WxH] [--frames N] [--screenshot FILE.png] [--markers FILE.json]
 //                    [--bench N] [--no-vsync] [--confetti] [--msaa SAMPLES]
-//                    [--board COUNTxROWS] [--bucket-theme 0..11] [--ball-theme 0..11]
+//                    [--board COUNTxROWS] [--bucket-theme 0..11] [--ball-theme 0..11] [--catalogue]
 //
-// --board shows COUNT tubes (up to 14) in one or two rows instead of the five-tube showcase.
+// --board shows COUNT tubes (up to 14) in one or two rows instead of the five-tube showcase;
+// --catalogue shows the twelve themes, tube i with bucket theme i holding balls of ball theme i.
 //
 // Initialise / Update / Draw / Shut down, as the game's own main will. Game time advances by a
 // fixed 1/60 s per frame, so a screenshot after N frames always shows the same moment.
@@ -60,6 +61,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.board.bucketTheme = std::clamp(std::atoi(value().c_str()), 0, 11);
         } else if (a == "--ball-theme") {
             o.board.ballTheme = std::clamp(std::atoi(value().c_str()), 0, 11);
+        } else if (a == "--catalogue") {
+            o.board = {12, 2, 0, 0, true};
         } else if (a == "--msaa") {
             o.msaa = std::atoi(value().c_str());
         } else if (a == "--confetti") {
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) {
         std::cerr << "usage: ballsort-gl-demo [--size WxH] [--frames N] [--screenshot FILE.png] "
                      "[--markers FILE.json] [--bench N] [--no-vsync] [--confetti] [--msaa SAMPLES]\n"
-                     "                        [--board COUNTxROWS] [--bucket-theme 0..11] [--ball-theme 0..11]\n";
+                     "                        [--board COUNTxROWS] [--bucket-theme 0..11] [--ball-theme 0..11] [--catalogue]\n";
         return 2;
     }
     bs::log().setListener([](const bs::LogLine& line) {
