@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -31,25 +32,32 @@ bool onPath(const std::string& program) {
 class DemoPixels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const fs::path dir = fs::path(::testing::TempDir()) / "ballsort_demo_pixels";
-        fs::create_directories(dir);
-        const fs::path png = dir / "demo.png", json = dir / "demo.json";
-        fs::remove(png);
+        // One folder per process: CTest may run these cases side by side.
+        dir() = fs::path(::testing::TempDir()) / ("ballsort_demo_pixels_" + std::to_string(getpid()));
+        fs::create_directories(dir());
+        const fs::path png = dir() / "demo.png", json = dir() / "demo.json", log = dir() / "demo.log";
         std::string run;
-        if (onPath("xvfb-run")) run = "xvfb-run -a -s '-screen 0 1080x1920x24' ";
-        else if (!std::getenv("DISPLAY")) {
+        if (onPath("xvfb-run")) {
+            // -a finds a free display; starting the search at a per-process number keeps parallel
+            // runs from racing for the same one.
+            run = "xvfb-run -a -n " + std::to_string(100 + getpid() % 400) + " -s '-screen 0 1080x1920x24' ";
+        } else if (!std::getenv("DISPLAY")) {
             skipReason() = "neither xvfb-run nor an X display is available";
             return;
         }
         // Sanitizer builds: the X, GL and SDL libraries (some loaded and unloaded at run time) keep
         // allocations until exit, so the demo runs without the leak check; address checks stay on.
-        const std::string environment = "LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 ";
-        const std::string command = environment + run + "'" + std::string(BALLSORT_GL_DEMO) +
-                                    "' --size 540x960 --frames 45 --screenshot '" + png.string() + "' --markers '" +
-                                    json.string() + "' > '" + (dir / "demo.log").string() + "' 2>&1";
-        if (std::system(command.c_str()) != 0 || !fs::exists(png)) {
-            std::ifstream log(dir / "demo.log");
-            failure() = "the demo did not draw: " + std::string(std::istreambuf_iterator<char>(log), {});
+        const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " + run + "'" +
+                                    std::string(BALLSORT_GL_DEMO) + "' --size 540x960 --frames 45 --screenshot '" +
+                                    png.string() + "' --markers '" + json.string() + "' > '" + log.string() + "' 2>&1";
+        bool drawn = false;
+        for (int attempt = 0; attempt < 3 && !drawn; ++attempt) {
+            fs::remove(png);
+            drawn = std::system(command.c_str()) == 0 && fs::exists(png);
+        }
+        if (!drawn) {
+            std::ifstream text(log);
+            failure() = "the demo did not draw: " + std::string(std::istreambuf_iterator<char>(text), {});
             return;
         }
         int channels = 0;
@@ -61,6 +69,11 @@ protected:
         pixels().assign(data, data + size_t(width()) * size_t(height()) * 3);
         stbi_image_free(data);
         std::ifstream(json) >> markers();
+    }
+
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        if (!dir().empty()) fs::remove_all(dir(), ignored);
     }
 
     void SetUp() override {
@@ -83,6 +96,7 @@ protected:
         return {sum.r / float(n), sum.g / float(n), sum.b / float(n)};
     }
 
+    static fs::path& dir() { static fs::path d; return d; }
     static std::string& skipReason() { static std::string s; return s; }
     static std::string& failure() { static std::string s; return s; }
     static int& width() { static int w = 0; return w; }

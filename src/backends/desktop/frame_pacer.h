@@ -1,6 +1,11 @@
 // Keeps the loop near 60 frames a second when vsync does not: drivers may accept a swap interval
 // and still return at once (virtual displays, some compositors), so the pacer watches how long
 // frames really take and starts sleeping when they come too fast.
+//
+// Implements:
+//  [x] a fixed cap when vsync was refused
+//  [x] a one-second check of accepted vsync, then the cap if frames come twice too fast
+//  [x] late frames start a new schedule instead of being made up with a burst
 #pragma once
 
 #include <vector>

@@ -1,4 +1,8 @@
 // Reading back what was drawn, for screenshots and pixel tests.
+//
+// Implements:
+//  [x] RGBA readback of the bound framebuffer (multisampled default framebuffers resolve on read)
+//  [x] rows reordered top first, as image files expect
 #pragma once
 
 #include <cstdint>

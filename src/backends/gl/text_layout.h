@@ -1,5 +1,10 @@
-// Laying out a UI label with the baked font: line feeds, left / centre / right alignment, the text
-// block centred vertically in its rectangle. Pure arithmetic, so it is tested without a GPU.
+// Laying out a UI label with the baked font. Pure arithmetic, so it is tested without a GPU.
+//
+// Implements:
+//  [x] UTF-8 decoding; malformed bytes become U+FFFD, glyphs the font lacks show as '?'
+//  [x] kerning from the baked pair table
+//  [x] line feeds; each line aligned left, centred or right in the rectangle
+//  [x] the block of lines centred vertically; UiText::pixelSize is the line height
 #pragma once
 
 #include <string_view>
