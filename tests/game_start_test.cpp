@@ -63,8 +63,9 @@ TEST(SceneStart, AfterTheTutorialTheNextStartBuildsTheBoard) {
 
 TEST(SceneStart, LevelLabelsCarryThreeDigits) {
     const std::pair<int32_t, const char*> cases[] = {{0, "001"}, {8, "009"}, {9, "010"}, {98, "099"}, {99, "100"}, {599, "600"}};
+    GameRun run;
     for (const auto& [index, number] : cases) {
-        GameRun run(playedStore(index));
+        run.reloadAt(index);
         EXPECT_EQ(run.gm().LevelString->text, std::string("Level \n") + number + "/600") << index;
         EXPECT_EQ(run.gm().LevelStringEndUI->text, std::string("Level \n") + number + " \n Completed ") << index;
         EXPECT_TRUE(run.logged("Load Level " + std::to_string(index)));
@@ -77,8 +78,9 @@ TEST(SceneStart, LevelIndexSelectsContainerAndRecord) {
         int container;
         int32_t offset;
     };
+    GameRun run;
     for (const Case c : {Case{0, 1, 0}, Case{149, 1, 0}, Case{150, 2, 150}, Case{449, 3, 300}, Case{450, 4, 450}, Case{599, 4, 450}}) {
-        GameRun run(playedStore(c.level));
+        run.reloadAt(c.level);
         GameManager& gm = run.gm();
         const Ref<LevelItems>* containers[] = {&gm.container_1, &gm.container_2, &gm.container_3, &gm.container_4};
         EXPECT_EQ(gm.level_item_container.get(), containers[c.container - 1]->get()) << c.level;
@@ -98,10 +100,17 @@ TEST(SceneStart, FloorTakesTheRecordOnlyWhenItsXIsNotZero) {
         bool ownTransform;
     };
     const BottomObect defaults;
-    for (const Case c : {Case{0, false}, Case{5, false}, Case{6, true}}) {
-        GameRun run(playedStore(c.level));
-        const SceneObject* floor = run.engine().scene().findWithTag("bottom");
+    GameRun run;
+    for (const Case c : {Case{6, true}, Case{5, false}, Case{0, false}}) {
+        run.store.write("level", c.level);
+        run.engine().loadScene(0);
+        run.host->frames(1);  // scene 0 is built; the controller starts on the next frame
+        SceneObject* floor = run.engine().scene().findWithTag("bottom");
         ASSERT_NE(floor, nullptr);
+        floor->setLocalPosition({9, 9, 9});  // so that only the level load can put it right
+        floor->setLocalScale({3, 3, 3});
+        floor->setLocalEulerAngles({45, 45, 0});
+        run.host->frames(1);
         const LevelManager& lm = *run.level();
         const Vec3 position = c.ownTransform ? lm.bottom_position : defaults.def_position;
         const Vec3 scale = c.ownTransform ? lm.bottom_scale : defaults.def_scale;
@@ -111,8 +120,8 @@ TEST(SceneStart, FloorTakesTheRecordOnlyWhenItsXIsNotZero) {
         EXPECT_NEAR(floor->localRotation().x, rotation.x, 1e-6f) << c.level;
         EXPECT_NEAR(floor->localRotation().w, rotation.w, 1e-6f) << c.level;
     }
-    GameRun five(playedStore(5));
-    EXPECT_EQ(five.level()->bottom_position, (Vec3{0, 0.5f, 0}));  // copied, but y and z are not looked at
+    run.reloadAt(5);
+    EXPECT_EQ(run.level()->bottom_position, (Vec3{0, 0.5f, 0}));  // copied, but y and z are not looked at
 }
 
 TEST(SceneStart, BucketsAndBallsFollowTheirRecord) {

@@ -104,6 +104,12 @@ public:
     }
 
     Engine& engine() { return host->engine(); }
+    // Stores `level` and reloads the scene, as every level change of the game does.
+    void reloadAt(int32_t level) {
+        store.write("level", level);
+        engine().loadScene(0);
+        host->frames(2);
+    }
     GameManager& gm() { return *engine().scene().find("GameManager")->getComponent<GameManager>(); }
     LevelManager* level() { return gm().levelManager(); }
     Bucket& bucket(size_t i) { return *level()->buckets.at(i); }
