@@ -12,14 +12,14 @@
 namespace bs::content {
 namespace {
 
-// Buckets of one or two rows, centred on x = 0; the back row stands kRowDepth further along +z.
+// Buckets of one or two rows, centred on x = 0; the back row stands kRowDepth further along -z.
 std::vector<Vec3> board(int count, int rows) {
     std::vector<Vec3> positions;
     const int front = rows == 1 ? count : (count + 1) / 2;
     for (int row = 0; row < rows; ++row) {
         const int n = row == 0 ? front : count - front;
         for (int i = 0; i < n; ++i)
-            positions.push_back({(float(i) - float(n - 1) / 2) * kBucketSpacing, 0, float(row) * kRowDepth});
+            positions.push_back({(float(i) - float(n - 1) / 2) * kBucketSpacing, 0, -float(row) * kRowDepth});
     }
     return positions;
 }
@@ -63,7 +63,7 @@ TEST(BoardFraming, EveryBoardFitsInsideTheMarginsAndFillsThem) {
                 // Centred sideways, looking down from the near side.
                 EXPECT_NEAR(e.minX + e.maxX, 0, 0.02f);
                 EXPECT_GT(camera.eye.y, 1);
-                EXPECT_LT(camera.eye.z, 0);
+                EXPECT_GT(camera.eye.z, 0);
                 EXPECT_LT(camera.target.y, camera.eye.y);
             }
 }
@@ -79,7 +79,7 @@ TEST(BoardFraming, TwoRowsAreSeenFromHighEnoughToShowTheBackRow) {
     // The sight line over a front tube's rim must land low on the back tube behind it.
     const Mat4 vp = two.projection(aspect) * two.view();
     const float frontRim = vp.transformPoint({0, kTubeHeight, 0}).y;
-    const float backLowBall = vp.transformPoint({0, slotPoint(2).y, kRowDepth}).y;
+    const float backLowBall = vp.transformPoint({0, slotPoint(2).y, -kRowDepth}).y;
     EXPECT_GT(backLowBall, frontRim) << "the back row's second ball from the bottom shows over the front row";
 }
 

@@ -73,7 +73,8 @@ BoardCamera frameBoard(const std::vector<Vec3>& bucketPositions, float aspect, c
     for (const Vec3& base : bucketPositions) nearZ = std::min(nearZ, base.z), farZ = std::max(farZ, base.z);
     const bool rows = !bucketPositions.empty() && farZ - nearZ > kRowDepth * 0.5f;
     const float pitch = (rows ? options.twoRowPitchDegrees : options.pitchDegrees) * kDegToRad;
-    const Vec3 forward{0, -std::sin(pitch), std::cos(pitch)};
+    // Looking along -z keeps world +x on the screen's right; a back row stands further along -z.
+    const Vec3 forward{0, -std::sin(pitch), -std::cos(pitch)};
     const Vec3 right = normalize(cross(forward, Vec3::up()));
     const Vec3 up = cross(right, forward);
 

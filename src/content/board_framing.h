@@ -33,8 +33,8 @@ struct FramingOptions {
 };
 
 // The camera that shows buckets standing at `bucketPositions` (their bases; a back row stands
-// further along +z) on a screen of width / height `aspect`, from as close as the margins allow.
-// The camera looks along +z, more steeply when the buckets stand in more than one row. No buckets
+// further along -z) on a screen of width / height `aspect`, from as close as the margins allow.
+// The camera looks along -z, more steeply when the buckets stand in more than one row. No buckets
 // gives a view of the origin; an aspect that is not positive is taken as 9:16 and logged.
 BoardCamera frameBoard(const std::vector<Vec3>& bucketPositions, float aspect, const FramingOptions& options = {});
 

@@ -65,7 +65,8 @@ struct DrawList {
     int width = 0, height = 0;  // framebuffer pixels
     float time = 0;             // game time, for animated shading
     DrawCamera camera;
-    Vec3 lightDirection = normalize(Vec3{-0.4f, -1.0f, -0.6f});
+    // Travels down and away from a camera that looks along -z: the board is lit from the front left.
+    Vec3 lightDirection = normalize(Vec3{0.35f, -1.0f, -0.55f});
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparent;  // sorted back to front by the engine
     std::vector<ParticleDraw> particles;

@@ -45,7 +45,7 @@ void DemoScene::buildBoard(const BoardSetup& board) {
     for (int row = 0; row < rows; ++row) {
         const int n = row == 0 ? front : board.count - front;
         for (int i = 0; i < n; ++i) {
-            const Vec3 base{(float(i) - float(n - 1) / 2) * content::kBucketSpacing, 0, float(row) * content::kRowDepth};
+            const Vec3 base{(float(i) - float(n - 1) / 2) * content::kBucketSpacing, 0, -float(row) * content::kRowDepth};
             const int index = int(tubes_.size());
             tubes_.push_back(base);
             tubeThemes_.push_back(board.catalogue ? index % content::kThemeCount : board.bucketTheme);
@@ -92,8 +92,8 @@ void DemoScene::fill(DrawList& list, int width, int height, float time, bool con
     list.camera.projection = cam.projection(aspect);
     list.camera.eye = cam.eye;
     list.camera.clear = {0.55f, 0.78f, 0.95f, 1};
-    // The sun stands behind the camera's left shoulder: the camera looks along +z.
-    list.lightDirection = normalize(Vec3{0.35f, -1.0f, 0.55f});
+    // The sun stands behind the camera's left shoulder: the camera looks along -z.
+    list.lightDirection = normalize(Vec3{0.35f, -1.0f, -0.55f});
 
     const Material* floorMaterial = resources_.material(content::kFloorMaterial).get();
     list.opaque.push_back({resources_.mesh(content::kFloorMesh).get(), floorMaterial,
