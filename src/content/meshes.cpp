@@ -1,7 +1,11 @@
 // The game's meshes, all made in code: twelve ball themes with distinct silhouettes, twelve glass
 // tube themes, the floor slab, the water backdrop grid and the tap box around a tube.
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 #include "content/asset_registration.h"
 #include "content/assets.h"
@@ -279,17 +283,49 @@ MeshPtr tubeColliderMesh() {
 std::string ballThemeMeshName(int theme) { return "ball_theme_" + std::to_string(theme); }
 std::string bucketThemeMeshName(int theme) { return "bucket_theme_" + std::to_string(theme); }
 
-void registerMeshes(Resources& resources) {
-    for (int theme = 0; theme < kThemeCount; ++theme) {
-        MeshBuilder ball;
-        kBallShapes[theme](ball);
-        ball.fitUnitBound();
-        resources.addMesh(ball.build(ballThemeMeshName(theme)));
+namespace {
 
-        MeshBuilder bucket;
-        addTube(bucket, bucketTheme(theme));
-        resources.addMesh(bucket.build(bucketThemeMeshName(theme)));
-    }
+// The 24 theme meshes never change once made, so a process makes them once, spread over the
+// cores: every later run (a restart of the app in the simulator, every test) shares them, and the
+// first launch waits for the slowest mesh rather than for the sum.
+const std::vector<MeshPtr>& themeMeshes() {
+    static const std::vector<MeshPtr> meshes = [] {
+        std::vector<MeshPtr> out(size_t(2 * kThemeCount));
+        const auto make = [&out](size_t i) {
+            const int theme = int(i) / 2;
+            MeshBuilder b;
+            if (i % 2 == 0) {
+                kBallShapes[theme](b);
+                b.fitUnitBound();
+                out[i] = b.build(ballThemeMeshName(theme));
+            } else {
+                addTube(b, bucketTheme(theme));
+                out[i] = b.build(bucketThemeMeshName(theme));
+            }
+        };
+#ifdef __EMSCRIPTEN__
+        for (size_t i = 0; i < out.size(); ++i) make(i);
+#else
+        const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        std::atomic<size_t> next{0};
+        std::vector<std::thread> pool;
+        for (size_t w = 1; w < workers; ++w)
+            pool.emplace_back([&] {
+                for (size_t i; (i = next++) < out.size();) make(i);
+            });
+        for (size_t i; (i = next++) < out.size();) make(i);
+        for (std::thread& t : pool) t.join();
+#endif
+        return out;
+    }();
+    return meshes;
+}
+
+}  // namespace
+
+void registerMeshes(Resources& resources) {
+    for (const MeshPtr& mesh : themeMeshes()) resources.addMesh(mesh);
+    // Made fresh for every run: the water surface may move its own vertices.
     resources.addMesh(floorMesh());
     resources.addMesh(waterMesh());
     resources.addMesh(tubeColliderMesh());

@@ -9,7 +9,8 @@
 namespace bs {
 
 namespace {
-Engine* g_current = nullptr;
+// Per thread: a tool may run one engine on each worker thread (the level generator does).
+thread_local Engine* g_current = nullptr;
 // Game time is stepped in frames of 1/60 s and sums of those are inexact: due times within this
 // margin count as reached, so "after 0.65 s" fires on the 39th frame and not the 40th.
 constexpr double kTimeEpsilon = 1e-6;

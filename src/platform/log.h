@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,17 +26,19 @@ public:
 
     // Lines since the last take(); tests and the simulator read them.
     std::vector<LogLine> take();
-    const std::vector<LogLine>& lines() const { return lines_; }
+    // A copy: other threads (tools that run an engine per worker) may be writing.
+    std::vector<LogLine> lines() const;
 
     // A backend may echo every line (stderr on desktop, the console in the browser).
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
 private:
+    mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
     Listener listener_;
 };
 
-// The process-wide sink. Components and services log here.
+// The process-wide sink. Components and services log here; safe to call from any thread.
 Log& log();
 
 }  // namespace bs
