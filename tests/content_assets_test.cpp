@@ -236,14 +236,19 @@ TEST_F(ContentAssets, SceneMaterialsUseTheirShadingModels) {
     EXPECT_GT(std::min({floor.r, floor.g, floor.b}), 0.85f) << "a bright, clean floor";
 }
 
-TEST(ContentAssetsRegistration, RegisteringAgainReplacesWithoutDuplicates) {
+TEST(ContentAssetsRegistration, RegisteringAgainSharesTheThemeMeshesAndRenewsTheRest) {
     Resources r;
     registerAssets(r);
-    const MeshPtr first = r.mesh(ballThemeMeshName(3));
+    const MeshPtr ball = r.mesh(ballThemeMeshName(3));
+    const MeshPtr water = r.mesh(kWaterMesh);
+    const MaterialPtr red = r.material(ballColorMaterialNames()[0]);
     registerAssets(r);
-    ASSERT_NE(r.mesh(ballThemeMeshName(3)), nullptr);
-    EXPECT_NE(r.mesh(ballThemeMeshName(3)), first);
-    EXPECT_EQ(r.mesh(ballThemeMeshName(3))->vertices.size(), first->vertices.size());
+    // Theme geometry never changes, so a second run shares it; the water and materials may be
+    // changed by a run, so each run gets its own.
+    EXPECT_EQ(r.mesh(ballThemeMeshName(3)), ball);
+    ASSERT_NE(r.mesh(kWaterMesh), nullptr);
+    EXPECT_NE(r.mesh(kWaterMesh), water);
+    EXPECT_NE(r.material(ballColorMaterialNames()[0]), red);
 }
 
 }  // namespace
