@@ -138,9 +138,18 @@ TEST(LevelLoader, LevelsOfAcceptedContainersStillPlay) {
     fs::create_directories(dir);
     fs::copy_file(fs::path(kFixtureLevels) / "container_1.json", dir / "container_1.json", fs::copy_options::overwrite_existing);
     GameRun run(playedStore(3), dir.string());  // containers 2..4 are missing
-    EXPECT_EQ(run.errors().size(), 3u);
+    // Only the container of the level is read, so the missing ones cost nothing yet.
+    EXPECT_TRUE(run.errors().empty());
     ASSERT_NE(run.level(), nullptr);
     EXPECT_FALSE(run.gm().levelDataDamaged->activeSelf());
+    // A level of a missing container: one error line, the notice, nothing stored beyond the jump.
+    run.gm().SetLevel(150);
+    run.host->frames(2);
+    const auto errors = run.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].text.find("container_2.json"), std::string::npos);
+    EXPECT_EQ(run.level(), nullptr);
+    EXPECT_TRUE(run.gm().levelDataDamaged->activeSelf());
     fs::remove_all(dir);
 }
 

@@ -28,6 +28,8 @@ public:
     // The containers in `directory`, read on the first call for that directory. Each refused file
     // writes one error line then, and never again in the run.
     const LevelContainers& containers(const std::string& directory, const SlotLayout& layout);
+    // One container (0-based) of `directory`, read on its first request in the run.
+    LevelItemList container(const std::string& directory, const SlotLayout& layout, int index);
 
     // Records handed over in memory instead of read from files (tests, benchmarks); they serve every
     // request until forget().
@@ -37,7 +39,10 @@ public:
     void forget();
 
 private:
-    bool loaded_ = false;
+    void switchTo(const std::string& directory);
+
+    bool loaded_ = false;  // every container is read (or provided)
+    std::array<bool, kLevelContainerCount> read_{};
     bool provided_ = false;
     std::string directory_;
     LevelContainers containers_;

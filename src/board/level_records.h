@@ -2,6 +2,8 @@
 // buckets with their balls from the bottom slot up.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,17 +46,31 @@ struct LevelItem {
 using LevelItemList = std::shared_ptr<const std::vector<LevelItem>>;
 
 // One container of the scene. Its records are read-only and shared, so a scene reload costs no copy.
+// A container can be given a source instead of its list: the file is then read the first time a
+// record is asked for, so starting a level reads only the one container it needs.
 class LevelItems : public Component {
 public:
     Ref<SceneObject> sourceContaier;  // authoring reference; the game does not read it
-    LevelItemList levelItems = std::make_shared<const std::vector<LevelItem>>();
+    mutable LevelItemList levelItems = std::make_shared<const std::vector<LevelItem>>();
+    mutable std::function<LevelItemList()> source;
 
-    size_t size() const { return levelItems ? levelItems->size() : 0; }
+    size_t size() const {
+        resolve();
+        return levelItems ? levelItems->size() : 0;
+    }
     // Null when the container has no record at `index` (a refused file holds none).
     const LevelItem* record(int32_t index) const {
         return index >= 0 && size_t(index) < size() ? &(*levelItems)[size_t(index)] : nullptr;
     }
     const char* kindName() const override { return "LevelItems"; }
+
+private:
+    void resolve() const {
+        if (!source) return;
+        const auto load = std::move(source);
+        source = nullptr;
+        levelItems = load();
+    }
 };
 
 }  // namespace bs

@@ -49,12 +49,12 @@ void themeMeshLists(Scene& scene, GameManager& gm) {
 }
 
 void levelContainers(Scene& scene, GameManager& gm, const GameSetup& setup) {
-    const LevelContainers& records = LevelLibrary::instance().containers(setup.levelsDir, slotLayout());
     Ref<LevelItems>* fields[kLevelContainerCount] = {&gm.container_1, &gm.container_2, &gm.container_3, &gm.container_4};
     for (int c = 0; c < kLevelContainerCount; ++c) {
         SceneObject& o = scene.createObject("LevelContainer_" + std::to_string(c + 1));
         LevelItems& items = o.addComponent<LevelItems>();
-        items.levelItems = records.lists[size_t(c)];
+        // Read when the level needs it: a level start parses one file, not four.
+        items.source = [dir = setup.levelsDir, c] { return LevelLibrary::instance().container(dir, slotLayout(), c); };
         *fields[c] = &items;
     }
 }
