@@ -24,7 +24,12 @@ inline const char* const kFloorMaterial = "floor";
 inline const char* const kWaterMaterial = "water";
 inline const char* const kParticleMaterial = "confetti";
 
-// Registers every mesh and material above. Safe to call again: it replaces them.
+// Registers every mesh and material above. Safe to call again: theme meshes are shared between
+// runs of a process, everything else is made anew.
 void registerAssets(Resources& resources);
+
+// Makes the theme meshes now, from any thread, so a start-up can overlap them with opening the
+// window; registerAssets then finds them ready (or waits for them).
+void prepareThemeMeshes();
 
 }  // namespace bs::content

@@ -323,6 +323,8 @@ const std::vector<MeshPtr>& themeMeshes() {
 
 }  // namespace
 
+void prepareThemeMeshes() { themeMeshes(); }
+
 void registerMeshes(Resources& resources) {
     for (const MeshPtr& mesh : themeMeshes()) resources.addMesh(mesh);
     // Made fresh for every run: the water surface may move its own vertices.

@@ -24,6 +24,8 @@ const char* gameUsage() {
            "  --scene N              start in scene N (the game has scene 0)\n"
            "  --windowed W H         window size in screen points (default 540 960)\n"
            "  --seed N               seed the game's random numbers\n"
+           "  --msaa N               multisampling: 0, 2, 4 (default) or 8 samples per pixel; 0 is much\n"
+           "                         faster on software renderers\n"
            "  --screenshot FILE.png  run --script (ballsort-sim's language), then --after SECONDS of\n"
            "                         game time, save the picture and exit\n"
            "  --after SECONDS        game time to run before the screenshot\n"
@@ -82,6 +84,12 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
             const char* v = value(i, arg);
             if (!v || !number(v, out.after) || !(out.after >= 0) || out.after > 3600) {
                 if (error.empty()) error = "--after needs seconds from 0 to 3600";
+                return false;
+            }
+        } else if (arg == "--msaa") {
+            const char* v = value(i, arg);
+            if (!v || !number(v, out.msaa) || (out.msaa != 0 && out.msaa != 2 && out.msaa != 4 && out.msaa != 8)) {
+                if (error.empty()) error = "--msaa needs 0, 2, 4 or 8";
                 return false;
             }
         } else if (arg == "--bench-frames") {

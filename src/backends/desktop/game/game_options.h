@@ -16,6 +16,7 @@ struct GameOptions {
     std::string screenshot;                // --screenshot FILE.png
     float after = 0;                       // --after SECONDS
     std::string script;                    // --script FILE
+    int msaa = 4;                          // --msaa N: samples per pixel, 0 for none
     int benchFrames = 0;                   // --bench-frames N: time N frames after the script
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "backends/desktop/desktop_window.h"
 #include "backends/gl/gl_renderer.h"
+#include "content/assets.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -59,13 +61,18 @@ int runScriptedSession(const GameOptions& options) {
     }
     if (!hasLaunchLine(script)) script = "launch\n" + script;
 
+    // The meshes take as long as opening the window: make them meanwhile.
+    std::thread meshes(content::prepareThemeMeshes);
     DesktopWindow window;
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
+    windowOptions.multisamples = options.msaa;
     windowOptions.vsync = options.benchFrames == 0;
     windowOptions.maxFps = 0;
-    if (!window.open(windowOptions)) return 1;
+    const bool opened = window.open(windowOptions);
+    meshes.join();
+    if (!opened) return 1;
     gl::GlRenderer renderer;
     if (!renderer.init()) return 1;
 
