@@ -99,6 +99,10 @@ int runScriptedSession(const GameOptions& options) {
         return 2;
     }
 
+    // A picture of the game as a player first sees it: after its first frame (the scene's start
+    // steps have built the board), even with --after 0.
+    if (engine->frame() == 0) engine->step(1.0f / 60);
+
     DrawList frame;
     engine->buildDrawList(frame);
     renderer.draw(frame);
