@@ -37,6 +37,18 @@ SceneObject& panel(Scene& scene, const std::string& name, SceneObject& parent) {
     return o;
 }
 
+// The rounded backdrop with a coin that the coin balance stands on, top right.
+void coinPill(Scene& scene, SceneObject& parent) {
+    SceneObject& pill = uiObject(scene, "CoinPill", parent);
+    pill.getComponent<UiRect>()->place({1, 0}, {-175, 90}, {280, 96});
+    Image& back = pill.addComponent<Image>();
+    back.color = {0.08f, 0.22f, 0.42f, 0.55f};
+    back.cornerRadius = 48;
+    SceneObject& icon = uiObject(scene, "CoinIcon", pill);
+    icon.getComponent<UiRect>()->place({0, 0.5f}, {48, 0}, {72, 72});
+    icon.addComponent<Image>().sprite = "coin";
+}
+
 }  // namespace
 
 Screens buildScreens(Scene& scene) {
@@ -45,7 +57,8 @@ Screens buildScreens(Scene& scene) {
     canvas.addComponent<UiRect>().stretch();
 
     s.levelString = &label(scene, "LevelString", canvas, {0.5f, 0}, {0, 150}, {600, 170}, "Level \n001/600", 60);
-    TextLabel& coin = label(scene, "UserCoin", canvas, {1, 0}, {-140, 90}, {240, 80}, "0", 56);
+    coinPill(scene, canvas);
+    TextLabel& coin = label(scene, "UserCoin", canvas, {1, 0}, {-165, 90}, {240, 80}, "0", 56);
     coin.color = kCoinColor;
     coin.align = TextAlign::Right;
     s.userCoin = &coin;
@@ -71,7 +84,8 @@ Screens buildScreens(Scene& scene) {
 
     SceneObject& themes = panel(scene, "UiThemes", canvas);
     s.uiThemes = &themes;
-    TextLabel& themeCoins = label(scene, "coinThemeText", themes, {1, 0}, {-140, 90}, {240, 80}, "0", 56);
+    coinPill(scene, themes);
+    TextLabel& themeCoins = label(scene, "coinThemeText", themes, {1, 0}, {-165, 90}, {240, 80}, "0", 56);
     themeCoins.color = kCoinColor;
     themeCoins.align = TextAlign::Right;
     s.coinThemeText = &themeCoins;
