@@ -9,6 +9,7 @@
 //     tap B            press at a screen point of bucket B's collider (B: object name, or #K for the
 //                      K-th bucket of the level's list), through the real input path; runs one frame
 //     tap-at X Y       press the pointer at screen point X, Y; runs one frame
+//     where B          print the screen point `tap B` would press, as one line of JSON
 //     press NAME       press the UI button on the object named NAME; runs one frame
 //     call OBJ.OP      run public operation OP of the component on object OBJ
 //     key K            key K goes down this frame and up the next

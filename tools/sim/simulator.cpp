@@ -112,7 +112,7 @@ bool Simulator::execute(const std::string& line, std::ostream& out, std::string&
     }
 
     const bool known = cmd == "advance" || cmd == "frames" || cmd == "tap" || cmd == "tap-at" || cmd == "press" ||
-                       cmd == "call" || cmd == "key";
+                       cmd == "call" || cmd == "key" || cmd == "where";
     if (!known) {
         error = "unknown command " + cmd;
         return false;
@@ -143,6 +143,16 @@ bool Simulator::execute(const std::string& line, std::ostream& out, std::string&
         return true;
     }
     if (cmd == "tap") return arity(1) && tapBucket(w[1], error);
+    if (cmd == "where") {
+        // The point `tap` would press, for drivers of a real window of the same shape.
+        Vec2 point;
+        std::string name;
+        if (!arity(1) || !bucketPoint(w[1], point, name, error, "where")) return false;
+        const Engine& engine = host_->engine();
+        out << "{\"bucket\":\"" << name << "\",\"x\":" << point.x << ",\"y\":" << point.y
+            << ",\"width\":" << engine.screenWidth() << ",\"height\":" << engine.screenHeight() << "}" << std::endl;
+        return true;
+    }
     if (cmd == "tap-at") {
         float x = 0, y = 0;
         if (!arity(2)) return false;
@@ -163,6 +173,16 @@ bool Simulator::execute(const std::string& line, std::ostream& out, std::string&
 }
 
 bool Simulator::tapBucket(const std::string& which, std::string& error) {
+    Vec2 point;
+    std::string name;
+    if (!bucketPoint(which, point, name, error, "tap")) return false;
+    host_->engine().pressPointer(point.x, point.y);
+    host_->frames(1);
+    return true;
+}
+
+bool Simulator::bucketPoint(const std::string& which, Vec2& point, std::string& name, std::string& error,
+                            const std::string& cmd) {
     Engine& engine = host_->engine();
     GameManager* gm = controllerOf(engine);
     LevelManager* level = gm ? gm->levelManager() : nullptr;
@@ -170,11 +190,11 @@ bool Simulator::tapBucket(const std::string& which, std::string& error) {
     if (!which.empty() && which[0] == '#') {
         size_t index = 0;
         if (!parseNumber(which.substr(1), index)) {
-            error = "tap: " + which + " is not #K";
+            error = cmd + ": " + which + " is not #K";
             return false;
         }
         if (!level || index >= level->buckets.size()) {
-            error = "tap: the level has no bucket " + which;
+            error = cmd + ": the level has no bucket " + which;
             return false;
         }
         target = level->buckets[index].get();
@@ -189,16 +209,16 @@ bool Simulator::tapBucket(const std::string& which, std::string& error) {
             if (SceneObject* o = engine.scene().find(which)) target = o->getComponent<Bucket>();
     }
     if (!target) {
-        error = "tap: no bucket " + which;
+        error = cmd + ": no bucket " + which;
         return false;
     }
-    const auto point = bucketTapPoint(engine, *target);
-    if (!point) {
-        error = "tap: no point of the screen reaches bucket " + target->n();
+    const auto found = bucketTapPoint(engine, *target);
+    if (!found) {
+        error = cmd + ": no point of the screen reaches bucket " + target->n();
         return false;
     }
-    engine.pressPointer(point->x, point->y);
-    host_->frames(1);
+    point = *found;
+    name = target->n();
     return true;
 }
 

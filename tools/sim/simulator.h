@@ -40,6 +40,8 @@ private:
     void launch();
     void stashRecords();
     bool tapBucket(const std::string& which, std::string& error);
+    bool bucketPoint(const std::string& which, Vec2& point, std::string& name, std::string& error,
+                     const std::string& cmd);
     bool pressButton(const std::string& name, std::string& error);
     bool callOperation(const std::string& target, std::string& error);
 
