@@ -23,14 +23,15 @@ cat >"$work/play.sh" <<PLAY
 set -e
 "$game" --data-dir "$work/data" --levels "$levels" --windowed 540 960 --msaa 0 2>"$work/game.log" &
 pid=\$!
-for i in \$(seq 50); do win=\$(xdotool search --name "Ball Sort" 2>/dev/null | head -1) && [ -n "\$win" ] && break; sleep 0.1; done
-sleep 0.5
+# Wait for the window and for its first frame (the board is built by then).
+for i in \$(seq 300); do grep -q "first frame shown" "$work/game.log" && break; sleep 0.1; done
+win=\$(xdotool search --name "Ball Sort" 2>/dev/null | head -1)
 for move in "0 2" "1 0" "2 1"; do
   set -- \$move
   for k in \$1 \$2; do
     case \$k in 0) p="${at[0]}";; 1) p="${at[1]}";; 2) p="${at[2]}";; esac
     xdotool mousemove --window "\$win" \$p click 1
-    sleep 1     # the lift, the flight and a completed tube's 0.55 s bounce are all over by then
+    sleep 1.2   # the lift, the flight and a completed tube's 0.55 s bounce are all over by then
   done
 done
 sleep 1
