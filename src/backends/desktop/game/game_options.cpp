@@ -1,6 +1,7 @@
 #include "backends/desktop/game/game_options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cstdint>
 #include <string_view>
 
@@ -24,8 +25,8 @@ const char* gameUsage() {
            "  --scene N              start in scene N (the game has scene 0)\n"
            "  --windowed W H         window size in screen points (default 540 960)\n"
            "  --seed N               seed the game's random numbers\n"
-           "  --msaa N               multisampling: 0, 2, 4 (default) or 8 samples per pixel; 0 is much\n"
-           "                         faster on software renderers\n"
+           "  --msaa N               multisampling: 0, 2, 4 or 8 samples per pixel (default 4 with a GPU,\n"
+           "                         0 on a software renderer, where it halves the frame rate)\n"
            "  --screenshot FILE.png  run --script (ballsort-sim's language), then --after SECONDS of\n"
            "                         game time, save the picture and exit\n"
            "  --after SECONDS        game time to run before the screenshot\n"
@@ -112,6 +113,14 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
         return false;
     }
     return true;
+}
+
+int chooseMultisamples(const GameOptions& options) {
+    if (options.msaa >= 0) return options.msaa;
+    // Without a render node the GL driver can only be a software one.
+    std::error_code ec;
+    const bool gpu = std::filesystem::exists("/dev/dri", ec) && !std::filesystem::is_empty("/dev/dri", ec);
+    return gpu ? 4 : 0;
 }
 
 }  // namespace bs::desktop

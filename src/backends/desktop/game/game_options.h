@@ -16,7 +16,7 @@ struct GameOptions {
     std::string screenshot;                // --screenshot FILE.png
     float after = 0;                       // --after SECONDS
     std::string script;                    // --script FILE
-    int msaa = 4;                          // --msaa N: samples per pixel, 0 for none
+    int msaa = -1;                         // --msaa N: samples per pixel, 0 for none; -1 = choose
     int benchFrames = 0;                   // --bench-frames N: time N frames after the script
 };
 
@@ -24,5 +24,9 @@ struct GameOptions {
 bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std::string& error);
 
 const char* gameUsage();
+
+// Multisampling to ask for: the chosen --msaa, or 4 where a GPU is present and 0 where drawing
+// falls back to a software rasteriser, for which 4x costs about twice the frame time.
+int chooseMultisamples(const GameOptions& options);
 
 }  // namespace bs::desktop

@@ -48,7 +48,7 @@ int runPlaySession(const GameOptions& options, int argc, const char* const argv[
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
-    windowOptions.multisamples = options.msaa;
+    windowOptions.multisamples = chooseMultisamples(options);
     const bool opened = window.open(windowOptions);
     meshes.join();
     if (!opened) return 1;

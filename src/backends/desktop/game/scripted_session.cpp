@@ -67,7 +67,7 @@ int runScriptedSession(const GameOptions& options) {
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
-    windowOptions.multisamples = options.msaa;
+    windowOptions.multisamples = chooseMultisamples(options);
     windowOptions.vsync = options.benchFrames == 0;
     windowOptions.maxFps = 0;
     const bool opened = window.open(windowOptions);
