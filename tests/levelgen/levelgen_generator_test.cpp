@@ -10,7 +10,6 @@
 #include "container_writer.h"
 #include "content/bucket_layout.h"
 #include "level_record_builder.h"
-#include "standalone_scrambler.h"
 
 namespace bs::levelgen {
 namespace {
@@ -20,7 +19,6 @@ GeneratorOptions smallRun(int levels, int threads) {
     o.seed = 5;
     o.levels = levels;
     o.threads = threads;
-    o.makeScrambler = [] { return std::make_unique<StandaloneScrambler>(); };
     return o;
 }
 
@@ -88,22 +86,29 @@ TEST(LevelRecord, BallsSitOnTheirSlotPointsAndCarryTheirBucketId) {
     EXPECT_TRUE(item.buckets[2].isBlank);
 }
 
-TEST(BoardGeometry, RowsAreCentredAndASecondRowStandsBehind) {
+// The camera looks along -z from the +z side: the back row stands further along -z and holds the
+// first buckets, the front row at z = 0 the rest, blanks (the last buckets) nearest the player.
+TEST(BoardGeometry, FirstBucketsStandInTheBackRowAndTheRestInFront) {
     struct Case {
-        int n, front;
+        int n, back;  // back: buckets in the back row, 0 for a single row
     };
-    for (const Case c : {Case{5, 5}, Case{7, 7}, Case{8, 4}, Case{13, 7}, Case{14, 7}}) {
+    for (const Case c : {Case{5, 0}, Case{7, 0}, Case{8, 4}, Case{13, 7}, Case{14, 7}}) {
         const std::vector<Vec3> p = bucketPositions(c.n);
         ASSERT_EQ(int(p.size()), c.n);
         float frontSum = 0, backSum = 0;
         for (int i = 0; i < c.n; ++i) {
+            const bool back = i < c.back;
             EXPECT_EQ(p[std::size_t(i)].y, 0);
-            EXPECT_EQ(p[std::size_t(i)].z, i < c.front ? 0.0f : content::kRowDepth) << c.n << " buckets, " << i;
-            (i < c.front ? frontSum : backSum) += p[std::size_t(i)].x;
+            EXPECT_EQ(p[std::size_t(i)].z, back ? -content::kRowDepth : 0.0f) << c.n << " buckets, " << i;
+            (back ? backSum : frontSum) += p[std::size_t(i)].x;
+            const bool rowStart = i == 0 || i == c.back;
+            if (!rowStart) {
+                EXPECT_NEAR(p[std::size_t(i)].x - p[std::size_t(i) - 1].x, content::kBucketSpacing, 1e-5) << "left to right";
+            }
         }
         EXPECT_NEAR(frontSum, 0, 1e-5) << c.n;
         EXPECT_NEAR(backSum, 0, 1e-5) << c.n;
-        EXPECT_NEAR(p[1].x - p[0].x, content::kBucketSpacing, 1e-6);
+        EXPECT_EQ(p.back().z, 0) << "the last bucket, a blank one, stands in front";
     }
 }
 

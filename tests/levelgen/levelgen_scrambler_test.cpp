@@ -1,9 +1,14 @@
-#include "standalone_scrambler.h"
+// The generator's scrambler: the game's ReCreateLevel and ShakeLevel on a headless engine, held to
+// the plain reproduction draw for draw, reused board after board, and one per thread.
+#include "engine_scrambler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
+#include <set>
+#include <thread>
+
+#include "standalone_scrambler.h"
 
 namespace bs::levelgen {
 namespace {
@@ -14,60 +19,107 @@ std::vector<bool> board(int filled, int blanks) {
     return blank;
 }
 
-TEST(StandaloneScrambler, FreshBoardGivesEachBucketFourBallsOfTheNextColourInOrder) {
-    SeededIndexSource random(7);
-    StandaloneScrambler scrambler;
-    const ScrambleResult r = scrambler.scramble({false, true, false, false}, random, 0);
+using Picture = std::vector<std::vector<std::pair<int, int>>>;  // (colour, name) per ball
+
+Picture picture(const ScrambleResult& r) {
+    Picture p;
+    for (const ScrambledStack& s : r.stacks) {
+        auto& out = p.emplace_back();
+        for (const ScrambledBall& b : s) out.push_back({b.color, b.name});
+    }
+    return p;
+}
+
+TEST(EngineScrambler, FreshBoardGivesEachBucketFourBallsOfItsOwnColour) {
+    EngineScrambler scrambler;
+    const ScrambleResult r = scrambler.scramble({false, true, false, false}, 7, 0);
     ASSERT_TRUE(r.ok()) << r.error;
-    std::vector<int> sorted = r.colourOrder;
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<int> all(12);
-    std::iota(all.begin(), all.end(), 0);
-    EXPECT_EQ(sorted, all);
+    ASSERT_EQ(r.freshColours.size(), 3u);
+    EXPECT_EQ(std::set<int>(r.freshColours.begin(), r.freshColours.end()).size(), 3u) << "a different colour each";
     EXPECT_TRUE(r.stacks[1].empty());
-    const int expectedColour[] = {r.colourOrder[0], -1, r.colourOrder[1], r.colourOrder[2]};
+    const int expectedColour[] = {r.freshColours[0], -1, r.freshColours[1], r.freshColours[2]};
     for (int b : {0, 2, 3}) {
         ASSERT_EQ(r.stacks[std::size_t(b)].size(), 4u);
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(r.stacks[std::size_t(b)][std::size_t(k)].color, expectedColour[b]);
-            EXPECT_EQ(r.stacks[std::size_t(b)][std::size_t(k)].name, 3 - k) << "bottom ball is Ball_3";
+            const ScrambledBall& ball = r.stacks[std::size_t(b)][std::size_t(k)];
+            EXPECT_GE(ball.color, 0);
+            EXPECT_LT(ball.color, 12);
+            EXPECT_EQ(ball.color, expectedColour[b]);
+            EXPECT_EQ(ball.name, 3 - k) << "bottom ball is Ball_3";
         }
     }
 }
 
-TEST(StandaloneScrambler, ShakenBoardEndsWithBlanksEmptyAndOthersFull) {
-    StandaloneScrambler scrambler;
+TEST(EngineScrambler, ShakenBoardEndsWithBlanksEmptyAndOthersFull) {
+    EngineScrambler scrambler;
     for (int blanks : {1, 2}) {
         for (int shakes : {1, 7, 60, 300}) {
-            SeededIndexSource random(std::uint64_t(shakes * 10 + blanks));
-            const ScrambleResult r = scrambler.scramble(board(6, blanks), random, shakes);
+            const ScrambleResult r = scrambler.scramble(board(6, blanks), std::uint64_t(shakes * 10 + blanks), shakes);
             ASSERT_TRUE(r.ok()) << r.error;
             std::vector<int> perColour(12, 0);
             for (std::size_t b = 0; b < r.stacks.size(); ++b) {
                 EXPECT_EQ(r.stacks[b].size(), b < 6 ? 4u : 0u) << "bucket " << b << " after " << shakes;
                 for (const ScrambledBall& ball : r.stacks[b]) ++perColour[std::size_t(ball.color)];
             }
-            for (int c = 0; c < 6; ++c) EXPECT_EQ(perColour[std::size_t(r.colourOrder[std::size_t(c)])], 4);
+            for (int c : r.freshColours) EXPECT_EQ(perColour[std::size_t(c)], 4);
         }
     }
 }
 
-TEST(StandaloneScrambler, SameSeedSameBoard) {
-    StandaloneScrambler scrambler;
-    SeededIndexSource a(99), b(99);
-    const ScrambleResult x = scrambler.scramble(board(8, 2), a, 50);
-    const ScrambleResult y = scrambler.scramble(board(8, 2), b, 50);
-    ASSERT_EQ(x.stacks.size(), y.stacks.size());
-    for (std::size_t i = 0; i < x.stacks.size(); ++i) {
-        ASSERT_EQ(x.stacks[i].size(), y.stacks[i].size());
-        for (std::size_t k = 0; k < x.stacks[i].size(); ++k) {
-            EXPECT_EQ(x.stacks[i][k].color, y.stacks[i][k].color);
-            EXPECT_EQ(x.stacks[i][k].name, y.stacks[i][k].name);
+// The reproduction and the game must agree on every draw: colour order, sources, targets and the
+// closing pass. Boards of every size the generator makes, on one reused scrambler, in an order that
+// makes each board follow one of a different size.
+TEST(EngineScrambler, MatchesTheStandaloneReproductionDrawForDraw) {
+    EngineScrambler engine;
+    StandaloneScrambler reference;
+    int shaken = 0;
+    for (int filled : {12, 3, 9, 2, 6, 11, 4, 8, 10, 5, 7}) {
+        for (int blanks : {1, 2}) {
+            for (int shakes : {0, 5, 40, 250}) {
+                for (std::uint64_t seed : {1ull, 42ull, 0x9e3779b97f4a7c15ull}) {
+                    const std::vector<bool> blank = board(filled, blanks);
+                    const ScrambleResult a = engine.scramble(blank, seed, shakes);
+                    const ScrambleResult b = reference.scramble(blank, seed, shakes);
+                    ASSERT_TRUE(a.ok() && b.ok()) << a.error << b.error;
+                    ASSERT_EQ(picture(a), picture(b)) << filled << "+" << blanks << " buckets, " << shakes
+                                                      << " shakes, seed " << seed;
+                    EXPECT_EQ(a.freshColours, b.freshColours);
+                    shaken += picture(a) != picture(reference.scramble(blank, seed, 0));
+                }
+            }
         }
     }
+    EXPECT_GT(shaken, 150) << "the boards compared were really shaken";
 }
 
-TEST(StandaloneScrambler, RefusesBoardsItCannotShake) {
+TEST(EngineScrambler, SameSeedSameBoardOtherSeedOtherBoard) {
+    EngineScrambler scrambler;
+    const ScrambleResult x = scrambler.scramble(board(8, 2), 99, 50);
+    const ScrambleResult y = scrambler.scramble(board(8, 2), 99, 50);
+    const ScrambleResult z = scrambler.scramble(board(8, 2), 100, 50);
+    ASSERT_TRUE(x.ok() && y.ok() && z.ok());
+    EXPECT_EQ(picture(x), picture(y));
+    EXPECT_NE(picture(x), picture(z));
+}
+
+// Worker threads of the generator each own a scrambler and its engine.
+TEST(EngineScrambler, ScramblersOnSeveralThreadsGiveTheBoardsOfOne) {
+    constexpr int kThreads = 3, kBoards = 20;
+    auto boards = [] {
+        EngineScrambler scrambler;
+        std::vector<Picture> out;
+        for (int i = 0; i < kBoards; ++i) out.push_back(picture(scrambler.scramble(board(4 + i % 8, 2), std::uint64_t(i), 30 + i)));
+        return out;
+    };
+    const std::vector<Picture> alone = boards();
+    std::vector<std::vector<Picture>> together(kThreads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t) workers.emplace_back([&, t] { together[std::size_t(t)] = boards(); });
+    for (std::thread& w : workers) w.join();
+    for (const auto& got : together) EXPECT_EQ(got, alone);
+}
+
+TEST(EngineScrambler, RefusesBoardsTheGameCannotShake) {
     struct Case {
         const char* why;
         std::vector<bool> blank;
@@ -79,29 +131,21 @@ TEST(StandaloneScrambler, RefusesBoardsItCannotShake) {
         {"no spare bucket", board(5, 0), 3, "at least one blank"},
         {"a single colour", board(1, 2), 3, "two non-blank"},
     };
-    StandaloneScrambler scrambler;
+    EngineScrambler scrambler;
     for (const Case& c : cases) {
-        SeededIndexSource random(1);
-        const ScrambleResult r = scrambler.scramble(c.blank, random, c.shakes);
+        const ScrambleResult r = scrambler.scramble(c.blank, 1, c.shakes);
         EXPECT_NE(r.error.find(c.says), std::string::npos) << c.why << ": " << r.error;
         EXPECT_TRUE(r.stacks.empty()) << c.why;
     }
-    SeededIndexSource random(1);
-    EXPECT_TRUE(scrambler.scramble(board(5, 0), random, 0).ok()) << "no shaking needs no spare";
+    EXPECT_TRUE(scrambler.scramble(board(5, 0), 1, 0).ok()) << "no shaking needs no spare";
 }
 
-// A source that keeps offering the same bucket: the draw loops must still end.
-class StuckSource final : public IndexSource {
-public:
-    int below(int) override { return 0; }
-};
-
-TEST(StandaloneScrambler, RejectedDrawsCannotLoopForever) {
-    StuckSource stuck;
-    StandaloneScrambler scrambler;
-    const ScrambleResult r = scrambler.scramble(board(3, 1), stuck, 20);
-    ASSERT_TRUE(r.ok()) << r.error;
-    for (std::size_t b = 0; b < r.stacks.size(); ++b) EXPECT_EQ(r.stacks[b].size(), b < 3 ? 4u : 0u);
+TEST(EngineScrambler, RefusesToRunOnAnotherThread) {
+    EngineScrambler scrambler;
+    ScrambleResult r;
+    std::thread([&] { r = scrambler.scramble(board(3, 2), 1, 5); }).join();
+    EXPECT_NE(r.error.find("thread that made it"), std::string::npos) << r.error;
+    EXPECT_TRUE(scrambler.scramble(board(3, 2), 1, 5).ok()) << "still fine on its own thread";
 }
 
 }  // namespace

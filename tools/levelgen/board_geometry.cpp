@@ -20,9 +20,9 @@ std::vector<Vec3> bucketPositions(int n) {
     if (n <= kMaxBucketsPerRow) {
         addRow(out, n, 0);
     } else {
-        const int front = (n + 1) / 2;
-        addRow(out, front, 0);
-        addRow(out, n - front, content::kRowDepth);
+        const int back = (n + 1) / 2;
+        addRow(out, back, -content::kRowDepth);
+        addRow(out, n - back, 0);
     }
     return out;
 }

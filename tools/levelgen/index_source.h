@@ -1,6 +1,6 @@
-// The random draws the level scrambler makes: uniform integers in [0, n). The generator feeds it
-// from a seeded generator of its own so that levels are the same on every machine; the game's
-// scrambler on the engine draws from the platform's random source instead.
+// The generator's own random draws (a level's shape on the curve and the seed of its board):
+// uniform integers in [0, n) from fixed arithmetic, so levels are the same on every machine. The
+// scrambler itself draws from the game's random source, seeded from these.
 #pragma once
 
 #include <cstdint>

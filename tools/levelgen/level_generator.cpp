@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "canonical_layout.h"
+#include "engine_scrambler.h"
 #include "level_record_builder.h"
 
 namespace bs::levelgen {
@@ -52,7 +53,8 @@ LevelTry drawLevelTry(std::uint64_t seed, int level, int attempt, Scrambler& scr
     // Spare buckets stand at the end of the board.
     t.blank.assign(std::size_t(t.shape.colours + t.shape.blanks), false);
     for (int b = 0; b < t.shape.blanks; ++b) t.blank[std::size_t(t.shape.colours + b)] = true;
-    t.scramble = scrambler.scramble(t.blank, random, t.shape.shakeMoves);
+    // The scrambler's draws come from the game's random source, seeded from this try's own draws.
+    t.scramble = scrambler.scramble(t.blank, random.next(), t.shape.shakeMoves);
     return t;
 }
 
@@ -68,7 +70,9 @@ void forEachParallel(const std::vector<int>& items, int threads,
     const int count = std::max(1, std::min<int>(threads, int(items.size())));
     for (int w = 0; w < count; ++w) {
         workers.emplace_back([&] {
-            const std::unique_ptr<Scrambler> scrambler = makeScrambler();
+            // Made on the worker: an engine scrambler's engine belongs to the thread that made it.
+            const std::unique_ptr<Scrambler> scrambler =
+                makeScrambler ? makeScrambler() : std::make_unique<EngineScrambler>();
             for (std::size_t i; (i = next.fetch_add(1)) < items.size();) {
                 fn(items[i], *scrambler);
                 const std::lock_guard lock(mutex);

@@ -25,7 +25,8 @@ struct GeneratorOptions {
     std::uint64_t stateBudget = 250'000;  // per try; a try that needs more is dropped
     int maxAttempts = 400;                // tries per level before giving up on the run
     int minSolutionLength = 3;
-    // One scrambler per worker thread.
+    // One scrambler per worker thread, made on that thread; empty: the game's own scrambler on a
+    // headless engine (EngineScrambler).
     std::function<std::unique_ptr<Scrambler>()> makeScrambler;
     // Called on the calling thread now and then with the levels settled so far.
     std::function<void(int settled, int total)> progress;
@@ -57,7 +58,8 @@ struct LevelTry {
 };
 LevelTry drawLevelTry(std::uint64_t seed, int level, int attempt, Scrambler& scrambler);
 
-// Runs fn(i) for every i in `items` on `threads` threads, each with its own scrambler.
+// Runs fn(i) for every i in `items` on `threads` threads, each with its own scrambler (an
+// EngineScrambler when makeScrambler is empty).
 void forEachParallel(const std::vector<int>& items, int threads,
                      const std::function<std::unique_ptr<Scrambler>()>& makeScrambler,
                      const std::function<void(int item, Scrambler&)>& fn,

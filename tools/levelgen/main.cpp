@@ -9,7 +9,6 @@
 
 #include "level_files.h"
 #include "level_generator.h"
-#include "standalone_scrambler.h"
 
 namespace {
 
@@ -120,7 +119,6 @@ int runGenerate(const Arguments& a) {
     GeneratorOptions options;
     options.seed = a.seed;
     options.threads = a.threads;
-    options.makeScrambler = [] { return std::make_unique<StandaloneScrambler>(); };
     options.progress = [](int done, int total) { showProgress("generating", done, total); };
     const GenerationResult r = generateLevels(options);
     std::fprintf(stderr, "\n");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/random.h"
+
 namespace bs::levelgen {
 
 namespace {
@@ -11,22 +13,22 @@ constexpr int kColours = 12;
 constexpr int kCapacity = 4;
 constexpr int kNone = -1;
 
-void shufflePass(std::vector<int>& order, IndexSource& random) {
+void shufflePass(std::vector<int>& order, Random& random) {
     for (int p = 1; p < int(order.size()); ++p) {
-        const int t = order[p];
+        const int t = order[std::size_t(p)];
         int q = p - 1;
-        while (q >= 0 && 1 - 2 * random.below(10) < 0) {
-            order[q + 1] = order[q];
+        while (q >= 0 && 1 - 2 * random.range(0, 10) < 0) {
+            order[std::size_t(q + 1)] = order[std::size_t(q)];
             --q;
         }
-        order[q + 1] = t;
+        order[std::size_t(q + 1)] = t;
     }
 }
 
 // The scrambler's working state: the board and the previous move's source and target.
 class Shaker {
 public:
-    Shaker(std::vector<ScrambledStack>& stacks, const std::vector<bool>& blank, IndexSource& random)
+    Shaker(std::vector<ScrambledStack>& stacks, const std::vector<bool>& blank, Random& random)
         : stacks_(stacks), blank_(blank), random_(random) {}
 
     // Both return false when no candidate is acceptable, which the checked preconditions rule out.
@@ -34,8 +36,8 @@ public:
         for (int i = 0; i < moves; ++i) {
             std::vector<int> forPick, forPush;
             for (int b = 0; b < int(stacks_.size()); ++b) {
-                if (!stacks_[b].empty()) forPick.push_back(b);
-                if (int(stacks_[b].size()) < kCapacity) forPush.push_back(b);
+                if (!stacks_[std::size_t(b)].empty()) forPick.push_back(b);
+                if (int(stacks_[std::size_t(b)].size()) < kCapacity) forPush.push_back(b);
             }
             lastPicked_ = draw(forPick, lastPushed_, lastPicked_);
             if (lastPicked_ == kNone) return false;
@@ -48,12 +50,12 @@ public:
 
     bool close() {
         for (int b = 0; b < int(stacks_.size()); ++b) {
-            if (!blank_[b]) continue;
-            const int m = int(stacks_[b].size());
+            if (!blank_[std::size_t(b)]) continue;
+            const int m = int(stacks_[std::size_t(b)].size());
             for (int move = 0; move < m; ++move) {
                 std::vector<int> forPush;
                 for (int t = 0; t < int(stacks_.size()); ++t) {
-                    if (int(stacks_[t].size()) < kCapacity && !blank_[t]) forPush.push_back(t);
+                    if (int(stacks_[std::size_t(t)].size()) < kCapacity && !blank_[std::size_t(t)]) forPush.push_back(t);
                 }
                 lastPicked_ = b;
                 lastPushed_ = draw(forPush, lastPicked_, lastPushed_);
@@ -67,13 +69,14 @@ public:
 private:
     // One candidate from `list`: never `never`; `avoid` is turned down on the first two tries only.
     int draw(const std::vector<int>& list, int never, int avoid) {
+        const auto first = std::find_if(list.begin(), list.end(), [&](int c) { return c != never; });
+        if (first == list.end()) return kNone;
         for (int tries = 1; tries <= StandaloneScrambler::kMaxDraws; ++tries) {
-            const int candidate = list[std::size_t(random_.below(int(list.size())))];
+            const int candidate = list[std::size_t(random_.range(0, int(list.size())))];
             if (candidate == never || (tries <= 2 && candidate == avoid)) continue;
             return candidate;
         }
-        const auto it = std::find_if(list.begin(), list.end(), [&](int c) { return c != never; });
-        return it == list.end() ? kNone : *it;
+        return *first;
     }
 
     void pickAndPush() {
@@ -84,43 +87,30 @@ private:
 
     std::vector<ScrambledStack>& stacks_;
     const std::vector<bool>& blank_;
-    IndexSource& random_;
+    Random& random_;
     int lastPicked_ = kNone;
     int lastPushed_ = kNone;
 };
 
 }  // namespace
 
-std::vector<int> shuffledColourOrder(IndexSource& random) {
+ScrambleResult StandaloneScrambler::scramble(const std::vector<bool>& blank, std::uint64_t seed, int shakeMoves) {
+    ScrambleResult result;
+    if (std::string why = scrambleRefusal(blank, shakeMoves); !why.empty()) {
+        result.error = std::move(why);
+        return result;
+    }
+    Random random(seed);
     std::vector<int> order(kColours);
     std::iota(order.begin(), order.end(), 0);
     shufflePass(order, random);
     shufflePass(order, random);
-    return order;
-}
-
-ScrambleResult StandaloneScrambler::scramble(const std::vector<bool>& blank, IndexSource& random, int shakeMoves) {
-    ScrambleResult result;
-    const int filled = int(std::count(blank.begin(), blank.end(), false));
-    const int blanks = int(blank.size()) - filled;
-    if (filled > kColours) {
-        result.error = std::to_string(filled) + " non-blank buckets, there are only " + std::to_string(kColours) +
-                       " colours";
-        return result;
-    }
-    // Shaking needs somewhere to put a ball, and a second colour so that the previous target is
-    // never the only bucket holding balls.
-    if (shakeMoves > 0 && (blanks < 1 || filled < 2)) {
-        result.error = "shaking needs at least one blank and two non-blank buckets, the board has " +
-                       std::to_string(blanks) + " and " + std::to_string(filled);
-        return result;
-    }
-    result.colourOrder = shuffledColourOrder(random);
     result.stacks.assign(blank.size(), {});
     int cursor = 0;
     for (std::size_t b = 0; b < blank.size(); ++b) {
         if (blank[b]) continue;
-        const int colour = result.colourOrder[std::size_t(cursor++)];
+        const int colour = order[std::size_t(cursor++)];
+        result.freshColours.push_back(colour);
         // Made top ball first (k = 0 at slot point 0), then reversed to run from the bottom.
         for (int k = kCapacity - 1; k >= 0; --k) result.stacks[b].push_back({colour, k});
     }

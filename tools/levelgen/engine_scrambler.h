@@ -1,0 +1,34 @@
+// The game's own scrambler, run on a headless engine: a board of real "Bucket" template instances
+// under a LevelManager, whose ReCreateLevel and ShakeLevel(i) make the layout from the engine's
+// random source, seeded per board.
+//
+// Each instance owns its engine, which is the current engine of the thread that made it; use an
+// instance only on that thread. Worker threads each make their own.
+#pragma once
+
+#include <memory>
+#include <thread>
+
+#include "scrambler.h"
+
+namespace bs {
+class HeadlessHost;
+}
+
+namespace bs::levelgen {
+
+class EngineScrambler final : public Scrambler {
+public:
+    EngineScrambler();
+    ~EngineScrambler() override;
+    EngineScrambler(const EngineScrambler&) = delete;
+    EngineScrambler& operator=(const EngineScrambler&) = delete;
+
+    ScrambleResult scramble(const std::vector<bool>& blank, std::uint64_t seed, int shakeMoves) override;
+
+private:
+    std::unique_ptr<HeadlessHost> host_;
+    std::thread::id owner_;
+};
+
+}  // namespace bs::levelgen
