@@ -24,7 +24,7 @@ struct FramingOptions {
     float pitchDegrees = 30;   // how far the view looks down at a single row
     // Looking down at two rows: steep enough that the back row's lower balls show above the
     // front row's tubes.
-    float twoRowPitchDegrees = 48;
+    float twoRowPitchDegrees = 56;
     float fieldOfView = 40;    // vertical, degrees
     // Parts of the screen kept free, as fractions of its height (top, bottom) and width (sides).
     float marginTop = 0.17f;
