@@ -49,6 +49,15 @@ void coinPill(Scene& scene, SceneObject& parent) {
     icon.addComponent<Image>().sprite = "coin";
 }
 
+// The coin balance, top right on its pill.
+TextLabel& coinBalance(Scene& scene, const std::string& name, SceneObject& parent) {
+    coinPill(scene, parent);
+    TextLabel& coin = label(scene, name, parent, {1, 0}, {-165, 90}, {240, 80}, "0", 56);
+    coin.color = kCoinColor;
+    coin.align = TextAlign::Right;
+    return coin;
+}
+
 }  // namespace
 
 Screens buildScreens(Scene& scene) {
@@ -57,11 +66,7 @@ Screens buildScreens(Scene& scene) {
     canvas.addComponent<UiRect>().stretch();
 
     s.levelString = &label(scene, "LevelString", canvas, {0.5f, 0}, {0, 150}, {600, 170}, "Level \n001/600", 60);
-    coinPill(scene, canvas);
-    TextLabel& coin = label(scene, "UserCoin", canvas, {1, 0}, {-165, 90}, {240, 80}, "0", 56);
-    coin.color = kCoinColor;
-    coin.align = TextAlign::Right;
-    s.userCoin = &coin;
+    s.userCoin = &coinBalance(scene, "UserCoin", canvas);
 
     SceneObject& next = panel(scene, "UiNextLevel", canvas);
     s.uiNextLevel = &next;
@@ -84,11 +89,7 @@ Screens buildScreens(Scene& scene) {
 
     SceneObject& themes = panel(scene, "UiThemes", canvas);
     s.uiThemes = &themes;
-    coinPill(scene, themes);
-    TextLabel& themeCoins = label(scene, "coinThemeText", themes, {1, 0}, {-165, 90}, {240, 80}, "0", 56);
-    themeCoins.color = kCoinColor;
-    themeCoins.align = TextAlign::Right;
-    s.coinThemeText = &themeCoins;
+    s.coinThemeText = &coinBalance(scene, "coinThemeText", themes);
 
     SceneObject& damaged = panel(scene, "LevelDataDamaged", canvas);
     s.levelDataDamaged = &damaged;

@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "app/fresh_run.h"
 #include "backends/desktop/core/desktop_prefs.h"
-#include "backends/desktop/desktop_window.h"
+#include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/sdl_vibrator.h"
-#include "backends/gl/gl_renderer.h"
-#include "content/assets.h"
 #include "content/game_setup.h"
 #include "platform/engine.h"
 #include "platform/haptics.h"
@@ -42,18 +39,9 @@ int runPlaySession(const GameOptions& options, int argc, const char* const argv[
     const auto launchedAt = Clock::now();
     auto prefs = openDesktopPreferenceStore(dataDirSourcesFromProcess(argc, argv));
 
-    // The meshes take as long as opening the window: make them meanwhile.
-    std::thread meshes(content::prepareThemeMeshes);
     DesktopWindow window;
-    WindowOptions windowOptions;
-    windowOptions.width = options.width;
-    windowOptions.height = options.height;
-    windowOptions.multisamples = chooseMultisamples(options);
-    const bool opened = window.open(windowOptions);
-    meshes.join();
-    if (!opened) return 1;
     gl::GlRenderer renderer;
-    if (!renderer.init()) return 1;
+    if (!openGameWindow(options, {}, window, renderer)) return 1;
     SdlVibrator vibrator;
     Haptics::setVibrator(&vibrator);
 

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
-#include "backends/desktop/desktop_window.h"
-#include "backends/gl/gl_renderer.h"
-#include "content/assets.h"
+#include "backends/desktop/game/game_window.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -61,20 +58,12 @@ int runScriptedSession(const GameOptions& options) {
     }
     if (!hasLaunchLine(script)) script = "launch\n" + script;
 
-    // The meshes take as long as opening the window: make them meanwhile.
-    std::thread meshes(content::prepareThemeMeshes);
     DesktopWindow window;
-    WindowOptions windowOptions;
-    windowOptions.width = options.width;
-    windowOptions.height = options.height;
-    windowOptions.multisamples = chooseMultisamples(options);
-    windowOptions.vsync = options.benchFrames == 0;
-    windowOptions.maxFps = 0;
-    const bool opened = window.open(windowOptions);
-    meshes.join();
-    if (!opened) return 1;
     gl::GlRenderer renderer;
-    if (!renderer.init()) return 1;
+    WindowOptions windowOptions;
+    windowOptions.vsync = options.benchFrames == 0;  // timing wants every frame drawn, not paced
+    windowOptions.maxFps = 0;
+    if (!openGameWindow(options, windowOptions, window, renderer)) return 1;
 
     // A screenshot never touches the player's progress unless a data folder is named.
     MemoryPreferenceStore store;
