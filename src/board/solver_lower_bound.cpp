@@ -1,34 +1,52 @@
 #include "board/solver_lower_bound.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 
 namespace bs::solver::detail {
 
 namespace {
 
-// Vertices of one shortest cycle through the graph `adj` restricted to `alive` (0 when acyclic).
+// The vertices of `alive` that can lie on a cycle: sources and sinks, peeled off again and again,
+// cannot, and leaving them out changes neither which cycle is shortest nor how it is walked back.
+std::uint16_t onSomeCycle(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive) {
+    for (;;) {
+        std::uint16_t reached = 0, leaving = 0;
+        for (std::uint16_t rest = alive; rest; rest &= std::uint16_t(rest - 1)) {
+            const int u = std::countr_zero(rest);
+            const std::uint16_t out = adj[u] & alive;
+            reached |= out;
+            if (out) leaving |= std::uint16_t(1u << u);
+        }
+        const std::uint16_t kept = alive & reached & leaving;
+        if (kept == alive) return alive;
+        alive = kept;
+    }
+}
+
+// Vertices of one shortest cycle through the graph `adj` restricted to `alive` (0 when acyclic);
+// among equally short ones, the one through the lowest vertex, walked back through the lowest.
 std::uint16_t shortestCycle(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive) {
     std::uint16_t bestCycle = 0;
     int bestLength = 17;
-    for (int v = 1; v < 16; ++v) {
-        if (!(alive >> v & 1)) continue;
+    for (std::uint16_t starts = alive; starts; starts &= std::uint16_t(starts - 1)) {
+        const int v = std::countr_zero(starts);
         std::array<std::uint16_t, 17> layer{};
         layer[0] = std::uint16_t(1u << v);
         std::uint16_t seen = layer[0];
         for (int d = 1; d < bestLength; ++d) {
             std::uint16_t next = 0;
-            for (int u = 1; u < 16; ++u) {
-                if (layer[d - 1] >> u & 1) next |= adj[u];
-            }
+            for (std::uint16_t at = layer[d - 1]; at; at &= std::uint16_t(at - 1)) next |= adj[std::countr_zero(at)];
             next &= alive;
             if (next >> v & 1) {
                 // Walk back through the layers to name the vertices of the cycle.
                 std::uint16_t cycle = layer[0];
                 int at = v;
                 for (int back = d - 1; back >= 1; --back) {
-                    for (int u = 1; u < 16; ++u) {
-                        if ((layer[back] >> u & 1) && (adj[u] >> at & 1)) {
+                    for (std::uint16_t from = layer[back]; from; from &= std::uint16_t(from - 1)) {
+                        const int u = std::countr_zero(from);
+                        if (adj[u] >> at & 1) {
                             cycle |= std::uint16_t(1u << u);
                             at = u;
                             break;
@@ -54,10 +72,8 @@ std::uint16_t shortestCycle(const std::array<std::uint16_t, 16>& adj, std::uint1
 // moves twice. Cycles without shared buckets need distinct extra moves.
 int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive) {
     int cycles = 0;
-    while (alive) {
-        const std::uint16_t cycle = shortestCycle(adj, alive);
-        if (!cycle) break;
-        alive &= std::uint16_t(~cycle);
+    while ((alive = onSomeCycle(adj, alive)) != 0) {
+        alive &= std::uint16_t(~shortestCycle(adj, alive));
         ++cycles;
     }
     return cycles;

@@ -1,6 +1,7 @@
 #include "board/solver_search.h"
 
 #include <algorithm>
+#include <array>
 
 namespace bs::solver::detail {
 
@@ -20,41 +21,64 @@ struct OpenEntry {
     std::uint16_t g;  // the entry is stale once the node was reached more cheaply
 };
 
-// Open addressing over node indices; the nodes themselves hold the keys.
+// Open addressing over node indices; the nodes themselves hold the keys. A slot keeps the high half
+// of its state's hash beside the node index, and the slot is chosen from that half too: a probe
+// touches a node only when the halves match, and growing the table reads no node at all.
 class StateTable {
 public:
-    explicit StateTable(std::vector<Node>& nodes) : nodes_(nodes) { slots_.assign(1u << 12, kNoNode); }
+    explicit StateTable(const std::vector<Node>& nodes) : nodes_(nodes) { slots_.assign(1u << 12, kEmpty); }
 
-    // Index of the node holding `state`, or the slot where it belongs (as ~slot).
+    // Index of the node holding `state`, or kNoNode and the slot where it belongs.
     std::uint32_t find(const State& state, std::uint64_t hash, std::size_t& slot) const {
-        slot = hash & (slots_.size() - 1);
-        while (slots_[slot] != kNoNode) {
-            if (nodes_[slots_[slot]].state == state) return slots_[slot];
-            slot = (slot + 1) & (slots_.size() - 1);
+        const std::size_t mask = slots_.size() - 1;
+        const std::uint32_t tag = tagOf(hash);
+        for (slot = tag & mask;; slot = (slot + 1) & mask) {
+            const std::uint64_t entry = slots_[slot];
+            if (entry == kEmpty) return kNoNode;
+            const std::uint32_t idx = std::uint32_t(entry);
+            if (std::uint32_t(entry >> 32) == tag && nodes_[idx].state == state) return idx;
         }
-        return kNoNode;
     }
 
-    void insertAt(std::size_t slot, std::uint32_t node) {
-        slots_[slot] = node;
+    void insertAt(std::size_t slot, std::uint64_t hash, std::uint32_t node) {
+        slots_[slot] = std::uint64_t(tagOf(hash)) << 32 | node;
         if (++used_ * 2 > slots_.size()) grow();
     }
 
+    // Asks the memory for the first slot `hash` probes, and for its node when the tag there matches;
+    // a later find then mostly waits for nothing.
+    void prefetchSlot(std::uint64_t hash) const { __builtin_prefetch(&slots_[tagOf(hash) & (slots_.size() - 1)]); }
+    void prefetchNode(std::uint64_t hash) const {
+        const std::uint64_t entry = slots_[tagOf(hash) & (slots_.size() - 1)];
+        if (entry != kEmpty && std::uint32_t(entry >> 32) == tagOf(hash)) __builtin_prefetch(&nodes_[std::uint32_t(entry)]);
+    }
+
 private:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+    static std::uint32_t tagOf(std::uint64_t hash) { return std::uint32_t(hash >> 32); }
+
     void grow() {
-        std::vector<std::uint32_t> old(slots_.size() * 2, kNoNode);
+        std::vector<std::uint64_t> old(slots_.size() * 2, kEmpty);
         old.swap(slots_);
-        for (std::uint32_t idx : old) {
-            if (idx == kNoNode) continue;
-            std::size_t s = hashState(nodes_[idx].state) & (slots_.size() - 1);
-            while (slots_[s] != kNoNode) s = (s + 1) & (slots_.size() - 1);
-            slots_[s] = idx;
+        const std::size_t mask = slots_.size() - 1;
+        for (const std::uint64_t entry : old) {
+            if (entry == kEmpty) continue;
+            std::size_t s = (entry >> 32) & mask;
+            while (slots_[s] != kEmpty) s = (s + 1) & mask;
+            slots_[s] = entry;
         }
     }
 
-    std::vector<Node>& nodes_;
-    std::vector<std::uint32_t> slots_;
+    const std::vector<Node>& nodes_;
+    std::vector<std::uint64_t> slots_;
     std::size_t used_ = 0;
+};
+
+// A board one move away from the one being expanded, waiting for its table lookup.
+struct Child {
+    State state;
+    std::uint64_t hash;
+    BucketCode filled;  // code of the bucket the move filled
 };
 
 class Search {
@@ -72,9 +96,10 @@ public:
             return out;
         }
         std::size_t slot;
-        table_.find(root, hashState(root), slot);
+        const std::uint64_t hash = hashState(root);
+        table_.find(root, hash, slot);
         nodes_.push_back(Node{root, kNoNode, 0, 0});
-        table_.insertAt(slot, 0);
+        table_.insertAt(slot, hash, 0);
         push(key(0, h0, 0), 0, 0);
 
         std::uint32_t goal = kNoNode;
@@ -121,59 +146,70 @@ private:
 
     // Expands one node; returns a goal node when the search can stop at once.
     std::uint32_t expand(std::uint32_t idx, int level, int& upper, std::uint32_t& goal) {
-        const State s = nodes_[idx].state;
+        const int count = generateChildren(nodes_[idx]);
+        // The table is far larger than the caches: ask for every child's slot, then for the nodes
+        // those slots name, and only then look the children up in turn.
+        for (int k = 0; k < count; ++k) table_.prefetchSlot(children_[std::size_t(k)].hash);
+        for (int k = 0; k < count; ++k) table_.prefetchNode(children_[std::size_t(k)].hash);
         const int g = nodes_[idx].g + 1;
-        const BucketCode lastTarget = nodes_[idx].lastTarget;
+        for (int k = 0; k < count; ++k) {
+            const Child& child = children_[std::size_t(k)];
+            // Look the child up before bounding it: many children are boards already reached as
+            // cheaply, and the bound is the dearest step here.
+            std::size_t slot;
+            const std::uint32_t known = table_.find(child.state, child.hash, slot);
+            if (known != kNoNode && nodes_[known].g <= g) continue;
+            const int h = bound_(child.state, n_);
+            if (g + h >= upper) continue;
+            std::uint32_t c = known;
+            if (known != kNoNode) {
+                Node& node = nodes_[known];
+                node.g = std::uint16_t(g);
+                node.parent = idx;
+                node.lastTarget = child.filled;
+            } else {
+                c = std::uint32_t(nodes_.size());
+                nodes_.push_back(Node{child.state, idx, std::uint16_t(g), child.filled});
+                table_.insertAt(slot, child.hash, c);
+            }
+            if (h == 0) {
+                if (options_.weight != 1 || g <= level) return c;
+                upper = g;  // a shorter one may still exist between level and g
+                goal = c;
+                continue;
+            }
+            push(key(g, h, level), c, std::uint16_t(g));
+        }
+        return kNoNode;
+    }
+
+    // Fills children_ with the boards one useful move away from `node`'s, in move order.
+    int generateChildren(const Node& node) {
+        const State& s = node.state;
+        const BucketCode lastTarget = node.lastTarget;
+        int count = 0;
         for (int i = 0; i < n_; ++i) {
-            const BucketCode src = s.codes[i];
+            const BucketCode src = s.codes[std::size_t(i)];
             const BucketFacts& fs = facts(src);
-            if (fs.count == 0 || src == lastTarget || (i > 0 && s.codes[i - 1] == src)) continue;
+            if (fs.count == 0 || src == lastTarget || (i > 0 && s.codes[std::size_t(i - 1)] == src)) continue;
             const BucketCode srcAfter = withoutTop(src, fs.count);
             BucketCode lastTried = 0xFFFF;
             for (int j = 0; j < n_; ++j) {
-                const BucketCode dst = s.codes[j];
+                const BucketCode dst = s.codes[std::size_t(j)];
                 if (j == i || dst == lastTried) continue;
                 const BucketFacts& fd = facts(dst);
                 if (fd.count == kBucketCapacity) continue;
                 lastTried = dst;
                 if (fs.count == 1 && fd.count == 0) continue;
-                State child = s;
-                child.codes[i] = srcAfter;
-                child.codes[j] = withTop(dst, fd.count, fs.top);
-                const BucketCode filled = child.codes[j];
-                const int h = bound_(child, n_);
-                if (g + h >= upper) continue;
-                resort(child, n_);
-                const std::uint32_t c = reach(child, idx, g, filled);
-                if (c == kNoNode) continue;
-                if (h == 0) {
-                    if (options_.weight != 1 || g <= level) return c;
-                    upper = g;  // a shorter one may still exist between level and g
-                    goal = c;
-                    continue;
-                }
-                push(key(g, h, level), c, std::uint16_t(g));
+                Child& child = children_[std::size_t(count++)];
+                child.state = s;
+                child.state.codes[std::size_t(i)] = srcAfter;
+                child.filled = child.state.codes[std::size_t(j)] = withTop(dst, fd.count, fs.top);
+                resort(child.state, n_, i, j);
+                child.hash = hashState(child.state);
             }
         }
-        return kNoNode;
-    }
-
-    // Records `child` reached with cost g; returns its node unless it was already reached as cheaply.
-    std::uint32_t reach(const State& child, std::uint32_t parent, int g, BucketCode filled) {
-        std::size_t slot;
-        const std::uint32_t known = table_.find(child, hashState(child), slot);
-        if (known != kNoNode) {
-            Node& node = nodes_[known];
-            if (node.g <= g) return kNoNode;
-            node.g = std::uint16_t(g);
-            node.parent = parent;
-            node.lastTarget = filled;
-            return known;
-        }
-        const std::uint32_t idx = std::uint32_t(nodes_.size());
-        nodes_.push_back(Node{child, parent, std::uint16_t(g), filled});
-        table_.insertAt(slot, idx);
-        return idx;
+        return count;
     }
 
     SearchOutcome& found(SearchOutcome& out, std::uint32_t goal, bool proven) {
@@ -200,6 +236,7 @@ private:
     std::vector<Node> nodes_;
     StateTable table_;
     std::vector<std::vector<OpenEntry>> open_;
+    std::array<Child, kMaxBuckets * (kMaxBuckets - 1)> children_;
     std::size_t level_ = 0;  // lowest key that may still have open entries
 };
 

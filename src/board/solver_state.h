@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "board/solver.h"
 
@@ -15,8 +16,17 @@ using BucketCode = std::uint16_t;
 
 struct State {
     std::array<BucketCode, kMaxBuckets> codes{};  // first n ascending, the rest 0
-    bool operator==(const State&) const = default;
+
+    // The codes as four machine words: comparing and hashing them beats a byte-wise compare, and
+    // the search compares states on every table probe.
+    std::array<std::uint64_t, 4> words() const {
+        std::array<std::uint64_t, 4> w;
+        std::memcpy(w.data(), codes.data(), sizeof w);
+        return w;
+    }
+    bool operator==(const State& o) const { return words() == o.words(); }
 };
+static_assert(sizeof(State) == 32);
 
 // Facts about one bucket code, looked up instead of recomputed in the inner loop.
 struct BucketFacts {
@@ -29,7 +39,15 @@ struct BucketFacts {
     std::uint16_t junk = 0;       // bit per colour code of the other-coloured balls above the run
 };
 
-const BucketFacts& facts(BucketCode code);
+// The facts of every possible code, built on first use (codes with a gap below a ball never occur;
+// their entries are simply unused).
+const BucketFacts* buildBucketFacts();
+
+// Inline, so the search's inner loops pay one well-predicted check rather than a call.
+inline const BucketFacts& facts(BucketCode code) {
+    static const BucketFacts* const table = buildBucketFacts();
+    return table[code];
+}
 
 inline int ballAt(BucketCode code, int slot) { return (code >> (4 * slot)) & 0xF; }
 inline BucketCode withoutTop(BucketCode code, int count) {
@@ -41,7 +59,8 @@ inline BucketCode withTop(BucketCode code, int count, int colour) {
 
 std::uint64_t hashState(const State& state);
 
-// Restores ascending order of the first n codes after one or two of them changed.
-void resort(State& state, int n);
+// Restores ascending order of the first n codes after a move from position `from` (which lost
+// its top ball) to position `to` (which gained it).
+void resort(State& state, int n, int from, int to);
 
 }  // namespace bs::solver::detail
