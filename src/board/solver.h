@@ -48,6 +48,8 @@ struct Result {
 
 // Searches for a shortest solution within `limits`. When the budget runs out first, returns the
 // best solution found (if any) with `proven_optimal` false and the best lower bound proven so far.
+// The search's buffers stay allocated on the calling thread for its next call: about 60 bytes per
+// state of the largest search the thread has run.
 Result solve(const Layout& layout, const Limits& limits = {});
 
 // Why the solver cannot take this layout (too many buckets or colours, overfull bucket), if it can't.

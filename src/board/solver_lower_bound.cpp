@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <functional>
 
 namespace bs::solver::detail {
@@ -81,11 +82,24 @@ int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive
 
 }  // namespace
 
-LowerBound::LowerBound(const std::array<int, 16>& finalBuckets) : finalBuckets_(finalBuckets) {
+LowerBound::LowerBound(const std::array<int, 16>& finalBuckets) : finalBuckets_(finalBuckets), memo_(1024) {
     for (int c = 1; c < 16; ++c) {
         totalBalls_ += finalBuckets_[c] * kBucketCapacity;
         allSingle_ = allSingle_ && finalBuckets_[c] <= 1;
     }
+}
+
+int LowerBound::cyclesOf(const Graph& graph, std::uint16_t vertices) const {
+    std::uint64_t w[4];
+    std::memcpy(w, graph.data(), sizeof w);
+    const std::uint64_t h = (w[0] * 0x9e3779b97f4a7c15ull) ^ (w[1] * 0xbf58476d1ce4e5b9ull) ^
+                            (w[2] * 0x94d049bb133111ebull) ^ (w[3] * 0xd6e8feb86659fd93ull);
+    CycleMemo& m = memo_[std::size_t(h >> 54)];
+    if (m.graph == graph) return m.cycles;
+    // Only vertices with an edge can be on a cycle, so the graph alone decides the count.
+    m.graph = graph;
+    m.cycles = disjointCycles(graph, vertices);
+    return m.cycles;
 }
 
 int LowerBound::operator()(const State& state, int n) const {
@@ -117,7 +131,7 @@ int LowerBound::operator()(const State& state, int n) const {
         for (int c = 1; c < 16; ++c) {
             if (firm >> c & 1) adj[c] = junk[c] & firm;
         }
-        return totalBalls_ - saved + disjointCycles(adj, firm);
+        return totalBalls_ - saved + cyclesOf(adj, firm);
     }
     std::array<std::array<int, kMaxBuckets>, 16> runs{};
     std::array<int, 16> found{};

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "board/solver_state.h"
 
@@ -23,12 +25,23 @@ public:
     // finalBuckets[c]: how many buckets colour code c fills at the end (its ball count / 4).
     explicit LowerBound(const std::array<int, 16>& finalBuckets);
 
+    // Not thread-safe: it remembers recent cycle counts. Each solve has its own.
     int operator()(const State& state, int n) const;
 
 private:
+    using Graph = std::array<std::uint16_t, 16>;  // bit d of entry c: c's kept bucket holds a d above its run
+    struct CycleMemo {
+        Graph graph{};
+        int cycles = 0;  // disjoint cycles found in `graph`
+    };
+    // Neighbouring boards mostly share their graph of blocking colours, and counting its cycles is
+    // the dearest part of the bound: the counts of recent graphs, by a hash of the graph.
+    int cyclesOf(const Graph& graph, std::uint16_t vertices) const;
+
     std::array<int, 16> finalBuckets_{};
     int totalBalls_ = 0;
     bool allSingle_ = true;
+    mutable std::vector<CycleMemo> memo_;
 };
 
 }  // namespace bs::solver::detail

@@ -26,7 +26,11 @@ struct OpenEntry {
 // touches a node only when the halves match, and growing the table reads no node at all.
 class StateTable {
 public:
-    explicit StateTable(const std::vector<Node>& nodes) : nodes_(nodes) { slots_.assign(1u << 12, kEmpty); }
+    // `slots` and `spare` are reused buffers: only their capacity survives from an earlier search.
+    StateTable(const std::vector<Node>& nodes, std::vector<std::uint64_t>& slots, std::vector<std::uint64_t>& spare)
+        : nodes_(nodes), slots_(slots), spare_(spare) {
+        slots_.assign(1u << 12, kEmpty);
+    }
 
     // Index of the node holding `state`, or kNoNode and the slot where it belongs.
     std::uint32_t find(const State& state, std::uint64_t hash, std::size_t& slot) const {
@@ -58,19 +62,20 @@ private:
     static std::uint32_t tagOf(std::uint64_t hash) { return std::uint32_t(hash >> 32); }
 
     void grow() {
-        std::vector<std::uint64_t> old(slots_.size() * 2, kEmpty);
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const std::uint64_t entry : old) {
+        spare_.assign(slots_.size() * 2, kEmpty);
+        const std::size_t mask = spare_.size() - 1;
+        for (const std::uint64_t entry : slots_) {
             if (entry == kEmpty) continue;
             std::size_t s = (entry >> 32) & mask;
-            while (slots_[s] != kEmpty) s = (s + 1) & mask;
-            slots_[s] = entry;
+            while (spare_[s] != kEmpty) s = (s + 1) & mask;
+            spare_[s] = entry;
         }
+        slots_.swap(spare_);
     }
 
     const std::vector<Node>& nodes_;
-    std::vector<std::uint64_t> slots_;
+    std::vector<std::uint64_t>& slots_;
+    std::vector<std::uint64_t>& spare_;
     std::size_t used_ = 0;
 };
 
@@ -81,10 +86,29 @@ struct Child {
     BucketCode filled;  // code of the bucket the move filled
 };
 
+// What a search allocates, kept per thread from one search to the next: the generator and the
+// checks solve hundreds of boards on each thread, and fresh multi-megabyte buffers for every one
+// cost more in page faults than the search spends on many boards.
+struct Workspace {
+    std::vector<Node> nodes;
+    std::vector<std::uint64_t> slots, spare;
+    std::vector<std::vector<OpenEntry>> open;
+    std::array<Child, kMaxBuckets * (kMaxBuckets - 1)> children;
+};
+
 class Search {
 public:
-    Search(int n, const LowerBound& bound, const SearchOptions& options)
-        : n_(n), bound_(bound), options_(options), table_(nodes_) {}
+    Search(int n, const LowerBound& bound, const SearchOptions& options, Workspace& work)
+        : n_(n),
+          bound_(bound),
+          options_(options),
+          nodes_(work.nodes),
+          table_(work.nodes, work.slots, work.spare),
+          open_(work.open),
+          children_(work.children) {
+        nodes_.clear();
+        for (auto& entries : open_) entries.clear();
+    }
 
     SearchOutcome run(const State& root) {
         SearchOutcome out;
@@ -233,17 +257,18 @@ private:
     const int n_;
     const LowerBound& bound_;
     const SearchOptions options_;
-    std::vector<Node> nodes_;
+    std::vector<Node>& nodes_;
     StateTable table_;
-    std::vector<std::vector<OpenEntry>> open_;
-    std::array<Child, kMaxBuckets * (kMaxBuckets - 1)> children_;
+    std::vector<std::vector<OpenEntry>>& open_;  // by key; entries beyond the keys in use stay empty
+    std::array<Child, kMaxBuckets * (kMaxBuckets - 1)>& children_;
     std::size_t level_ = 0;  // lowest key that may still have open entries
 };
 
 }  // namespace
 
 SearchOutcome bestFirstSearch(const State& root, int n, const LowerBound& bound, const SearchOptions& options) {
-    Search search(n, bound, options);
+    thread_local Workspace work;
+    Search search(n, bound, options, work);
     return search.run(root);
 }
 
