@@ -22,6 +22,13 @@ struct Packed {
     std::array<int, 16> balls{};    // per colour code
 };
 
+// The quick searches before the proof, tried in order until one finds a solution: their key
+// weights and the share of the state budget each may use (1 / budgetShare).
+struct QuickStage {
+    int gWeight, hWeight, budgetShare;
+};
+constexpr QuickStage kQuickStages[] = {{4, 5, 8}, {1, 3, 16}};
+
 Packed pack(const Layout& layout) {
     Packed p;
     std::map<int, int> codeOf;
@@ -163,20 +170,27 @@ Result solve(const Layout& layout, const Limits& limits) {
     const auto deadline = start + limits.time_budget;
 
     // A quick, not necessarily shortest, solution first: it caps the proof search, which then only
-    // has to rule out anything shorter, and it is the answer when the proof runs out of budget.
-    detail::SearchOptions quick;
-    quick.weight = 3;
-    quick.stateBudget = std::max<std::uint64_t>(1, limits.state_budget / 8);
-    quick.deadline = deadline;
-    const detail::SearchOutcome first = detail::bestFirstSearch(root, n, bound, quick);
-    result.states_explored = first.states;
+    // has to rule out anything shorter, and it is the answer when the proof runs out of budget. A
+    // search leaning a little towards the bound mostly finds a shortest one, and a proof capped by
+    // a shortest solution stores no board as long as it; should that search run out of budget, a
+    // nearly greedy dive almost always finds something.
     std::vector<State> best;
-    if (first.kind == detail::SearchOutcome::Kind::Found) best = first.path;
+    for (const QuickStage& stage : kQuickStages) {
+        detail::SearchOptions quick;
+        quick.gWeight = stage.gWeight;
+        quick.hWeight = stage.hWeight;
+        quick.stateBudget = std::max<std::uint64_t>(1, limits.state_budget / stage.budgetShare);
+        quick.deadline = deadline;
+        const detail::SearchOutcome found = detail::bestFirstSearch(root, n, bound, quick);
+        result.states_explored += found.states;
+        if (found.kind == detail::SearchOutcome::Kind::Found) best = found.path;
+        if (found.kind != detail::SearchOutcome::Kind::OutOfBudget) break;  // found, or nothing to find
+    }
 
     detail::SearchOptions proof;
-    proof.weight = 1;
     proof.upperBound = best.empty() ? std::numeric_limits<int>::max() : int(best.size()) - 1;
-    proof.stateBudget = std::max<std::uint64_t>(1, limits.state_budget - std::min(limits.state_budget, first.states));
+    proof.stateBudget =
+        std::max<std::uint64_t>(1, limits.state_budget - std::min(limits.state_budget, result.states_explored));
     proof.deadline = deadline;
     const detail::SearchOutcome exact = detail::bestFirstSearch(root, n, bound, proof);
     result.states_explored += exact.states;

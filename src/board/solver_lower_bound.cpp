@@ -82,7 +82,7 @@ int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive
 
 }  // namespace
 
-LowerBound::LowerBound(const std::array<int, 16>& finalBuckets) : finalBuckets_(finalBuckets), memo_(1024) {
+LowerBound::LowerBound(const std::array<int, 16>& finalBuckets) : finalBuckets_(finalBuckets), memo_(std::size_t(1) << kMemoBits) {
     for (int c = 1; c < 16; ++c) {
         totalBalls_ += finalBuckets_[c] * kBucketCapacity;
         allSingle_ = allSingle_ && finalBuckets_[c] <= 1;
@@ -90,14 +90,14 @@ LowerBound::LowerBound(const std::array<int, 16>& finalBuckets) : finalBuckets_(
 }
 
 int LowerBound::cyclesOf(const Graph& graph, std::uint16_t vertices) const {
-    std::uint64_t w[4];
-    std::memcpy(w, graph.data(), sizeof w);
+    std::array<std::uint64_t, 4> w;
+    std::memcpy(w.data(), graph.data(), sizeof w);
     const std::uint64_t h = (w[0] * 0x9e3779b97f4a7c15ull) ^ (w[1] * 0xbf58476d1ce4e5b9ull) ^
                             (w[2] * 0x94d049bb133111ebull) ^ (w[3] * 0xd6e8feb86659fd93ull);
-    CycleMemo& m = memo_[std::size_t(h >> 54)];
-    if (m.graph == graph) return m.cycles;
+    CycleMemo& m = memo_[std::size_t(h >> (64 - kMemoBits))];
+    if (((m.graph[0] ^ w[0]) | (m.graph[1] ^ w[1]) | (m.graph[2] ^ w[2]) | (m.graph[3] ^ w[3])) == 0) return m.cycles;
     // Only vertices with an edge can be on a cycle, so the graph alone decides the count.
-    m.graph = graph;
+    m.graph = w;
     m.cycles = disjointCycles(graph, vertices);
     return m.cycles;
 }
@@ -105,18 +105,19 @@ int LowerBound::cyclesOf(const Graph& graph, std::uint16_t vertices) const {
 int LowerBound::operator()(const State& state, int n) const {
     int saved = 0;
     if (allSingle_) {
-        // best/second: the two largest savings per colour, where keeping nothing saves 0.
-        std::array<int, 16> best{}, second{};
+        // best/second: the two largest savings per colour, where keeping nothing saves 0; buckets
+        // that save nothing (empty ones among them) change neither.
+        std::array<std::uint8_t, 16> best{}, second{};
         std::array<std::uint16_t, 16> junk{};
         for (int i = 0; i < n; ++i) {
-            const BucketFacts& f = facts(state.codes[i]);
-            const int keep = int(f.run) - int(f.stranded);  // empty buckets land on entry 0 with 0
-            if (keep > best[f.bottom]) {
-                second[f.bottom] = best[f.bottom];
-                best[f.bottom] = keep;
-                junk[f.bottom] = f.junk;
-            } else if (keep > second[f.bottom]) {
-                second[f.bottom] = keep;
+            const BucketFacts& f = facts(state.codes[std::size_t(i)]);
+            const int c = f.bottom;
+            if (f.keep > best[std::size_t(c)]) {
+                second[std::size_t(c)] = best[std::size_t(c)];
+                best[std::size_t(c)] = f.keep;
+                junk[std::size_t(c)] = f.junk;
+            } else if (f.keep > second[std::size_t(c)]) {
+                second[std::size_t(c)] = f.keep;
             }
         }
         // Only colours whose kept bucket is strictly the best choice take part in the cycle count:
@@ -124,21 +125,24 @@ int LowerBound::operator()(const State& state, int n) const {
         // which is as much as it can gain by breaking that colour's cycle.
         std::uint16_t firm = 0;
         for (int c = 1; c < 16; ++c) {
-            saved += best[c];
-            if (best[c] > second[c]) firm |= std::uint16_t(1u << c);
+            saved += best[std::size_t(c)];
+            if (best[std::size_t(c)] > second[std::size_t(c)]) firm = std::uint16_t(firm | (1u << c));
         }
-        std::array<std::uint16_t, 16> adj{};
-        for (int c = 1; c < 16; ++c) {
-            if (firm >> c & 1) adj[c] = junk[c] & firm;
+        Graph adj{};
+        std::uint16_t edges = 0;
+        for (std::uint16_t rest = firm; rest; rest &= std::uint16_t(rest - 1)) {
+            const int c = std::countr_zero(rest);
+            adj[std::size_t(c)] = junk[std::size_t(c)] & firm;
+            edges |= adj[std::size_t(c)];
         }
-        return totalBalls_ - saved + cyclesOf(adj, firm);
+        return totalBalls_ - saved + (edges ? cyclesOf(adj, firm) : 0);
     }
     std::array<std::array<int, kMaxBuckets>, 16> runs{};
     std::array<int, 16> found{};
     for (int i = 0; i < n; ++i) {
         const BucketFacts& f = facts(state.codes[i]);
         if (f.count == 0) continue;
-        const int keep = finalBuckets_[f.bottom] == 1 ? int(f.run) - int(f.stranded) : int(f.run);
+        const int keep = finalBuckets_[f.bottom] == 1 ? int(f.keep) : int(f.run);
         if (keep > 0) runs[f.bottom][found[f.bottom]++] = keep;
     }
     for (int c = 1; c < 16; ++c) {

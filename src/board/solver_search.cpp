@@ -132,11 +132,11 @@ public:
         for (;;) {
             std::size_t& level = level_;
             while (level < open_.size() && open_[level].empty()) ++level;
-            const bool proofDone = options_.weight == 1 && int(level) >= upper;
+            const bool proofDone = options_.admissible() && int(level) >= upper;
             if (level >= open_.size() || proofDone) {
                 out.states = nodes_.size();
-                out.lowerBound = options_.weight == 1 ? std::min<int>(int(level), upper) : 0;
-                if (goal != kNoNode) return found(out, goal, options_.weight == 1);
+                out.lowerBound = options_.admissible() ? std::min<int>(int(level), upper) : 0;
+                if (goal != kNoNode) return found(out, goal, options_.admissible());
                 out.kind = SearchOutcome::Kind::Exhausted;
                 return out;
             }
@@ -150,7 +150,7 @@ public:
             if (done != kNoNode) {
                 out.states = nodes_.size();
                 out.lowerBound = nodes_[done].g;
-                return found(out, done, options_.weight == 1);
+                return found(out, done, options_.admissible());
             }
             if (nodes_.size() >= options_.stateBudget) return outOfBudget(out, int(level), goal);
         }
@@ -158,8 +158,8 @@ public:
 
 private:
     int key(int g, int h, int parentKey) const {
-        if (options_.weight == 1) return std::max(g + h, parentKey);  // pathmax keeps keys monotone
-        return g + options_.weight * h;
+        if (options_.admissible()) return std::max(g + h, parentKey);  // pathmax keeps keys monotone
+        return g * options_.gWeight + h * options_.hWeight;
     }
 
     void push(int k, std::uint32_t node, std::uint16_t g) {
@@ -197,7 +197,7 @@ private:
                 table_.insertAt(slot, child.hash, c);
             }
             if (h == 0) {
-                if (options_.weight != 1 || g <= level) return c;
+                if (!options_.admissible() || g <= level) return c;
                 upper = g;  // a shorter one may still exist between level and g
                 goal = c;
                 continue;
@@ -246,7 +246,7 @@ private:
 
     SearchOutcome& outOfBudget(SearchOutcome& out, int level, std::uint32_t goal) {
         out.states = nodes_.size();
-        out.lowerBound = options_.weight == 1 ? level : 0;
+        out.lowerBound = options_.admissible() ? level : 0;
         if (goal != kNoNode) {
             found(out, goal, false);
         }

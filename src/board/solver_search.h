@@ -1,5 +1,5 @@
-// Best-first search over packed board states: A* (weight 1) for proofs, weighted for a quick
-// first solution that then caps the proof search.
+// Best-first search over packed board states: A* for proofs, weighted towards the bound for quick
+// solutions that then cap the proof search.
 //
 // Moves never generated, each because it cannot be part of a shortest solution:
 //  - a lone ball into an empty bucket: the board is the same up to bucket order;
@@ -20,18 +20,23 @@
 namespace bs::solver::detail {
 
 struct SearchOptions {
-    int weight = 1;                                  // 1: admissible A*, larger: greedier
+    // A board's key is g * gWeight + h * hWeight. Both 1: admissible A*, which proves what it finds;
+    // hWeight above gWeight: greedier, for quick solutions.
+    int gWeight = 1;
+    int hWeight = 1;
     int upperBound = std::numeric_limits<int>::max();  // only solutions shorter than this are wanted
     std::uint64_t stateBudget = 0;                   // distinct states stored at most
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+
+    bool admissible() const { return gWeight == 1 && hWeight == 1; }
 };
 
 struct SearchOutcome {
     enum class Kind { Found, Exhausted, OutOfBudget };
     Kind kind = Kind::Exhausted;
     std::vector<State> path;  // root first, finished board last (Found only)
-    bool proven = false;      // Found by A*: no shorter solution exists
-    int lowerBound = 0;       // A* only: no solution is shorter than this
+    bool proven = false;      // Found by an admissible search: no shorter solution exists
+    int lowerBound = 0;       // admissible searches only: no solution is shorter than this
     std::uint64_t states = 0;
 };
 

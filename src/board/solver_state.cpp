@@ -1,5 +1,6 @@
 #include "board/solver_state.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace bs::solver::detail {
@@ -20,7 +21,7 @@ BucketFacts describe(BucketCode code) {
         if (c == f.bottom) ++f.stranded;
         else f.junk = std::uint16_t(f.junk | (1u << c));
     }
-    f.done = f.count == kBucketCapacity && f.run == kBucketCapacity;
+    f.keep = std::uint8_t(std::max(0, int(f.run) - int(f.stranded)));
     return f;
 }
 

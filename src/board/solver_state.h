@@ -24,7 +24,10 @@ struct State {
         std::memcpy(w.data(), codes.data(), sizeof w);
         return w;
     }
-    bool operator==(const State& o) const { return words() == o.words(); }
+    bool operator==(const State& o) const {
+        const std::array<std::uint64_t, 4> a = words(), b = o.words();
+        return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
+    }
 };
 static_assert(sizeof(State) == 32);
 
@@ -35,7 +38,7 @@ struct BucketFacts {
     std::uint8_t bottom = 0;      // colour code of the bottom ball, 0 when empty
     std::uint8_t run = 0;         // balls of the bottom colour stacked from the bottom without a gap
     std::uint8_t stranded = 0;    // balls of the bottom colour above that run
-    bool done = false;            // four balls of one colour
+    std::uint8_t keep = 0;        // run - stranded when above 0: the moves saved by keeping this bucket
     std::uint16_t junk = 0;       // bit per colour code of the other-coloured balls above the run
 };
 
