@@ -1,4 +1,5 @@
 #include "board/solver.h"
+#include "board/solver_lower_bound.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,60 @@ TEST(Solver, OutOfBudgetReturnsBestKnownAndAValidBound) {
     const Result again = solve(l, tight);
     EXPECT_EQ(again.moves, cut.moves);
     EXPECT_EQ(again.lower_bound, cut.lower_bound);
+}
+
+// The search bounds a child from its parent's summary and the two buckets the move changed; that
+// must give exactly the bound worked out from the whole child board, for every move of boards with
+// one final bucket per colour and with colours that fill two.
+TEST(SolverLowerBound, ChildBoundEqualsTheBoundOfTheWholeChild) {
+    using namespace detail;
+    struct Shape {
+        int colours, blanks;
+        bool doubled;  // the first colour fills two buckets
+    };
+    int compared = 0;
+    for (const Shape shape : {Shape{12, 2, false}, Shape{6, 1, false}, Shape{5, 2, true}}) {
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            Layout l = shaken(shape.colours, shape.blanks, 40 + 10 * int(seed), seed * 104729u);
+            if (shape.doubled) {
+                for (BallStack& s : l)
+                    for (int& c : s) c = c == 2 ? 1 : c;
+            }
+            std::array<int, 16> finalBuckets{};
+            State state;
+            for (std::size_t b = 0; b < l.size(); ++b) {
+                BucketCode code = 0;
+                for (std::size_t k = 0; k < l[b].size(); ++k) code = withTop(code, int(k), l[b][k]);
+                for (int c : l[b]) ++finalBuckets[std::size_t(c)];
+                state.codes[b] = code;
+            }
+            for (int& f : finalBuckets) f /= kBucketCapacity;
+            const int n = int(l.size());
+            std::sort(state.codes.begin(), state.codes.begin() + n);
+            const LowerBound bound(finalBuckets);
+            LowerBound::Parent parent;
+            bound.prepare(state, n, parent);
+            for (int from = 0; from < n; ++from) {
+                const int count = facts(state.codes[std::size_t(from)]).count;
+                if (count == 0) continue;
+                for (int to = 0; to < n; ++to) {
+                    const BucketFacts& target = facts(state.codes[std::size_t(to)]);
+                    if (to == from || target.count == kBucketCapacity) continue;
+                    State child = state;
+                    child.codes[std::size_t(from)] = withoutTop(state.codes[std::size_t(from)], count);
+                    child.codes[std::size_t(to)] =
+                        withTop(state.codes[std::size_t(to)], target.count, facts(state.codes[std::size_t(from)]).top);
+                    const BucketCode emptied = child.codes[std::size_t(from)], filled = child.codes[std::size_t(to)];
+                    resort(child, n, from, to);
+                    ASSERT_TRUE(std::is_sorted(child.codes.begin(), child.codes.begin() + n));
+                    ASSERT_EQ(bound.child(parent, from, emptied, to, filled, child), bound(child, n))
+                        << "seed " << seed << ", move " << from << " -> " << to;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 500);
 }
 
 TEST(SolverRules, MovesNeedASourceBallAndTargetRoom) {

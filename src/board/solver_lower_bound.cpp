@@ -102,6 +102,97 @@ int LowerBound::cyclesOf(const Graph& graph, std::uint16_t vertices) const {
     return m.cycles;
 }
 
+int LowerBound::blockingCycles(const std::array<std::uint16_t, 16>& junk, std::uint16_t firm) const {
+    Graph adj{};
+    std::uint16_t edges = 0;
+    for (std::uint16_t rest = firm; rest; rest &= std::uint16_t(rest - 1)) {
+        const int c = std::countr_zero(rest);
+        adj[std::size_t(c)] = junk[std::size_t(c)] & firm;
+        edges |= adj[std::size_t(c)];
+    }
+    return edges ? cyclesOf(adj, firm) : 0;
+}
+
+void LowerBound::prepare(const State& state, int n, Parent& parent) const {
+    parent.state = state;
+    parent.n = n;
+    parent.incremental = allSingle_;
+    if (!allSingle_) return;
+    std::array<std::uint8_t, 16> second{};
+    parent.best = {};
+    parent.junk = {};
+    parent.saverCount = {};
+    for (int i = 0; i < n; ++i) {
+        const BucketFacts& f = facts(state.codes[std::size_t(i)]);
+        if (f.keep == 0) continue;
+        const std::size_t c = f.bottom;
+        parent.savers[c][parent.saverCount[c]++] = std::uint8_t(i);  // four balls: four buckets at most
+        if (f.keep > parent.best[c]) {
+            second[c] = parent.best[c];
+            parent.best[c] = f.keep;
+            parent.junk[c] = f.junk;
+        } else if (f.keep > second[c]) {
+            second[c] = f.keep;
+        }
+    }
+    parent.saved = 0;
+    parent.firm = 0;
+    for (int c = 1; c < 16; ++c) {
+        parent.saved += parent.best[std::size_t(c)];
+        if (parent.best[std::size_t(c)] > second[std::size_t(c)]) parent.firm = std::uint16_t(parent.firm | (1u << c));
+    }
+    parent.cycles = blockingCycles(parent.junk, parent.firm);
+}
+
+int LowerBound::child(const Parent& parent, int from, BucketCode fromCode, int to, BucketCode toCode,
+                      const State& child) const {
+    if (!parent.incremental) return (*this)(child, parent.n);
+    // Only the colours at the bottom of the two changed buckets, before or after the move, can
+    // change their best bucket: at most two colours, as the source keeps its bottom ball unless it
+    // empties and the target changes its bottom only when it was empty.
+    const BucketFacts& newFrom = facts(fromCode);
+    const BucketFacts& newTo = facts(toCode);
+    const std::uint16_t touched = std::uint16_t(
+        ((1u << facts(parent.state.codes[std::size_t(from)]).bottom) | (1u << facts(parent.state.codes[std::size_t(to)]).bottom) |
+         (1u << newFrom.bottom) | (1u << newTo.bottom)) & ~1u);
+    int saved = parent.saved;
+    std::uint16_t firm = std::uint16_t(parent.firm & ~touched);
+    std::array<std::uint16_t, 16> junk = parent.junk;
+    bool sameGraph = true;
+    for (std::uint16_t rest = touched; rest; rest &= std::uint16_t(rest - 1)) {
+        const std::size_t c = std::size_t(std::countr_zero(rest));
+        int best = 0, second = 0;
+        std::uint16_t bestJunk = 0;
+        auto offer = [&](int keep, std::uint16_t j) {
+            if (keep > best) {
+                second = best;
+                best = keep;
+                bestJunk = j;
+            } else if (keep > second) {
+                second = keep;
+            }
+        };
+        for (int k = 0; k < parent.saverCount[c]; ++k) {
+            const int i = parent.savers[c][std::size_t(k)];
+            if (i == from || i == to) continue;
+            const BucketFacts& f = facts(parent.state.codes[std::size_t(i)]);
+            offer(f.keep, f.junk);
+        }
+        if (newFrom.bottom == c) offer(newFrom.keep, newFrom.junk);
+        if (newTo.bottom == c) offer(newTo.keep, newTo.junk);
+        saved += best - parent.best[c];
+        if (best > second) {
+            firm = std::uint16_t(firm | (1u << c));
+            sameGraph = sameGraph && (parent.firm >> c & 1) && parent.junk[c] == bestJunk;
+            junk[c] = bestJunk;
+        } else {
+            sameGraph = sameGraph && !(parent.firm >> c & 1);
+        }
+    }
+    // Most moves leave every firm colour firm with the same blockers: the parent's cycles stand.
+    return totalBalls_ - saved + (sameGraph ? parent.cycles : blockingCycles(junk, firm));
+}
+
 int LowerBound::operator()(const State& state, int n) const {
     int saved = 0;
     if (allSingle_) {
@@ -128,14 +219,7 @@ int LowerBound::operator()(const State& state, int n) const {
             saved += best[std::size_t(c)];
             if (best[std::size_t(c)] > second[std::size_t(c)]) firm = std::uint16_t(firm | (1u << c));
         }
-        Graph adj{};
-        std::uint16_t edges = 0;
-        for (std::uint16_t rest = firm; rest; rest &= std::uint16_t(rest - 1)) {
-            const int c = std::countr_zero(rest);
-            adj[std::size_t(c)] = junk[std::size_t(c)] & firm;
-            edges |= adj[std::size_t(c)];
-        }
-        return totalBalls_ - saved + (edges ? cyclesOf(adj, firm) : 0);
+        return totalBalls_ - saved + blockingCycles(junk, firm);
     }
     std::array<std::array<int, kMaxBuckets>, 16> runs{};
     std::array<int, 16> found{};

@@ -28,15 +28,38 @@ public:
     // Not thread-safe: it remembers recent cycle counts. Each solve has its own.
     int operator()(const State& state, int n) const;
 
+    // What the bounds of all children of one board share, so that each child's bound costs only
+    // the two buckets its move changed. Filled by prepare().
+    struct Parent {
+        State state;
+        int n = 0;
+        bool incremental = false;  // false: children are bounded from scratch
+        int saved = 0;             // moves saved against "every ball moves once"
+        std::uint16_t firm = 0;    // colours whose best bucket is strictly best
+        int cycles = 0;            // disjoint blocking cycles among them
+        std::array<std::uint8_t, 16> best{};
+        std::array<std::uint16_t, 16> junk{};                        // of the best bucket, for firm colours
+        std::array<std::array<std::uint8_t, 4>, 16> savers{};  // per colour: buckets that save moves
+        std::array<std::uint8_t, 16> saverCount{};
+    };
+    void prepare(const State& state, int n, Parent& parent) const;
+
+    // The bound of the child that `parent.state` becomes when the move from position `from` to
+    // position `to` leaves their codes as `fromCode` and `toCode`; `child` is that board, sorted.
+    int child(const Parent& parent, int from, BucketCode fromCode, int to, BucketCode toCode, const State& child) const;
+
 private:
     using Graph = std::array<std::uint16_t, 16>;  // bit d of entry c: c's kept bucket holds a d above its run
     struct CycleMemo {
-        Graph graph{};
-        int cycles = 0;  // disjoint cycles found in `graph`
+        std::array<std::uint64_t, 4> graph{};  // the Graph's bytes, compared as words
+        int cycles = 0;                         // disjoint cycles found in it
     };
     // Neighbouring boards mostly share their graph of blocking colours, and counting its cycles is
     // the dearest part of the bound: the counts of recent graphs, by a hash of the graph.
     int cyclesOf(const Graph& graph, std::uint16_t vertices) const;
+    // Disjoint cycles among the firm colours, whose best buckets hold the colours in `junk`.
+    int blockingCycles(const std::array<std::uint16_t, 16>& junk, std::uint16_t firm) const;
+    static constexpr int kMemoBits = 12;
 
     std::array<int, 16> finalBuckets_{};
     int totalBalls_ = 0;

@@ -83,7 +83,9 @@ private:
 struct Child {
     State state;
     std::uint64_t hash;
-    BucketCode filled;  // code of the bucket the move filled
+    BucketCode emptied;  // code the move left in its source
+    BucketCode filled;   // code of the bucket the move filled
+    std::uint8_t from, to;  // the move's positions in the parent's order
 };
 
 // What a search allocates, kept per thread from one search to the next: the generator and the
@@ -171,6 +173,7 @@ private:
     // Expands one node; returns a goal node when the search can stop at once.
     std::uint32_t expand(std::uint32_t idx, int level, int& upper, std::uint32_t& goal) {
         const int count = generateChildren(nodes_[idx]);
+        bound_.prepare(nodes_[idx].state, n_, parent_);
         // The table is far larger than the caches: ask for every child's slot, then for the nodes
         // those slots name, and only then look the children up in turn.
         for (int k = 0; k < count; ++k) table_.prefetchSlot(children_[std::size_t(k)].hash);
@@ -183,7 +186,7 @@ private:
             std::size_t slot;
             const std::uint32_t known = table_.find(child.state, child.hash, slot);
             if (known != kNoNode && nodes_[known].g <= g) continue;
-            const int h = bound_(child.state, n_);
+            const int h = bound_.child(parent_, child.from, child.emptied, child.to, child.filled, child.state);
             if (g + h >= upper) continue;
             std::uint32_t c = known;
             if (known != kNoNode) {
@@ -228,7 +231,10 @@ private:
                 Child& child = children_[std::size_t(count++)];
                 child.state = s;
                 child.state.codes[std::size_t(i)] = srcAfter;
+                child.emptied = srcAfter;
                 child.filled = child.state.codes[std::size_t(j)] = withTop(dst, fd.count, fs.top);
+                child.from = std::uint8_t(i);
+                child.to = std::uint8_t(j);
                 resort(child.state, n_, i, j);
                 child.hash = hashState(child.state);
             }
@@ -261,6 +267,7 @@ private:
     StateTable table_;
     std::vector<std::vector<OpenEntry>>& open_;  // by key; entries beyond the keys in use stay empty
     std::array<Child, kMaxBuckets * (kMaxBuckets - 1)>& children_;
+    LowerBound::Parent parent_;  // the board being expanded, as its children's bounds need it
     std::size_t level_ = 0;  // lowest key that may still have open entries
 };
 
