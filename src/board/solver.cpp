@@ -29,6 +29,10 @@ struct QuickStage {
 };
 constexpr QuickStage kQuickStages[] = {{4, 5, 8}, {1, 3, 16}};
 
+// Boards a search may examine per state it may store. Most searches store most of what they
+// examine; one on a plateau of boards one move short of the cap examines dozens for each it keeps.
+constexpr std::uint64_t kBoardsPerState = 8;
+
 Packed pack(const Layout& layout) {
     Packed p;
     std::map<int, int> codeOf;
@@ -180,9 +184,11 @@ Result solve(const Layout& layout, const Limits& limits) {
         quick.gWeight = stage.gWeight;
         quick.hWeight = stage.hWeight;
         quick.stateBudget = std::max<std::uint64_t>(1, limits.state_budget / stage.budgetShare);
+        quick.examineBudget = quick.stateBudget * kBoardsPerState;
         quick.deadline = deadline;
         const detail::SearchOutcome found = detail::bestFirstSearch(root, n, bound, quick);
         result.states_explored += found.states;
+        result.boards_examined += found.examined;
         if (found.kind == detail::SearchOutcome::Kind::Found) best = found.path;
         if (found.kind != detail::SearchOutcome::Kind::OutOfBudget) break;  // found, or nothing to find
     }
@@ -191,9 +197,11 @@ Result solve(const Layout& layout, const Limits& limits) {
     proof.upperBound = best.empty() ? std::numeric_limits<int>::max() : int(best.size()) - 1;
     proof.stateBudget =
         std::max<std::uint64_t>(1, limits.state_budget - std::min(limits.state_budget, result.states_explored));
+    proof.examineBudget = proof.stateBudget * kBoardsPerState;
     proof.deadline = deadline;
     const detail::SearchOutcome exact = detail::bestFirstSearch(root, n, bound, proof);
     result.states_explored += exact.states;
+    result.boards_examined += exact.examined;
 
     using Kind = detail::SearchOutcome::Kind;
     if (!exact.path.empty()) best = exact.path;

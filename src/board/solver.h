@@ -31,7 +31,10 @@ struct Move {
 struct Limits {
     // Wall-clock cap; results that hit it depend on machine speed.
     std::chrono::milliseconds time_budget{2000};
-    // Cap on expanded states; results that stop here are the same on every machine.
+    // Cap on the distinct states stored, and so on memory. The search also stops once it has
+    // examined eight times as many boards (each board one move from a state it expands), so that
+    // a search whose boards mostly fail its cap cannot run on long. Results that stop at either
+    // are the same on every machine.
     std::uint64_t state_budget = 3'000'000;
 };
 
@@ -41,7 +44,8 @@ struct Result {
     bool proven_optimal = false;     // no shorter solution exists
     bool proven_unsolvable = false;  // no solution exists at all
     int lower_bound = 0;             // no solution is shorter than this many moves
-    std::uint64_t states_explored = 0;
+    std::uint64_t states_explored = 0;  // distinct states stored, all searches together
+    std::uint64_t boards_examined = 0;  // boards one move from an expanded state, all searches together
     std::chrono::duration<double> elapsed{};
     std::string error;               // non-empty when the layout was refused
 };

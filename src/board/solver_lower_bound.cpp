@@ -144,9 +144,8 @@ void LowerBound::prepare(const State& state, int n, Parent& parent) const {
     parent.cycles = blockingCycles(parent.junk, parent.firm);
 }
 
-int LowerBound::child(const Parent& parent, int from, BucketCode fromCode, int to, BucketCode toCode,
-                      const State& child) const {
-    if (!parent.incremental) return (*this)(child, parent.n);
+LowerBound::ChildBound LowerBound::childBase(const Parent& parent, int from, BucketCode fromCode, int to,
+                                             BucketCode toCode) const {
     // Only the colours at the bottom of the two changed buckets, before or after the move, can
     // change their best bucket: at most two colours, as the source keeps its bottom ball unless it
     // empties and the target changes its bottom only when it was empty.
@@ -155,10 +154,9 @@ int LowerBound::child(const Parent& parent, int from, BucketCode fromCode, int t
     const std::uint16_t touched = std::uint16_t(
         ((1u << facts(parent.state.codes[std::size_t(from)]).bottom) | (1u << facts(parent.state.codes[std::size_t(to)]).bottom) |
          (1u << newFrom.bottom) | (1u << newTo.bottom)) & ~1u);
+    ChildBound out;
     int saved = parent.saved;
-    std::uint16_t firm = std::uint16_t(parent.firm & ~touched);
-    std::array<std::uint16_t, 16> junk = parent.junk;
-    bool sameGraph = true;
+    out.firm = std::uint16_t(parent.firm & ~touched);
     for (std::uint16_t rest = touched; rest; rest &= std::uint16_t(rest - 1)) {
         const std::size_t c = std::size_t(std::countr_zero(rest));
         int best = 0, second = 0;
@@ -182,15 +180,31 @@ int LowerBound::child(const Parent& parent, int from, BucketCode fromCode, int t
         if (newTo.bottom == c) offer(newTo.keep, newTo.junk);
         saved += best - parent.best[c];
         if (best > second) {
-            firm = std::uint16_t(firm | (1u << c));
-            sameGraph = sameGraph && (parent.firm >> c & 1) && parent.junk[c] == bestJunk;
-            junk[c] = bestJunk;
+            out.firm = std::uint16_t(out.firm | (1u << c));
+            out.sameGraph = out.sameGraph && (parent.firm >> c & 1) && parent.junk[c] == bestJunk;
+            out.colour[out.changed] = std::uint8_t(c);
+            out.junk[out.changed] = bestJunk;
+            ++out.changed;
         } else {
-            sameGraph = sameGraph && !(parent.firm >> c & 1);
+            out.sameGraph = out.sameGraph && !(parent.firm >> c & 1);
         }
     }
+    out.base = totalBalls_ - saved;
+    return out;
+}
+
+int LowerBound::childBound(const Parent& parent, const ChildBound& base) const {
     // Most moves leave every firm colour firm with the same blockers: the parent's cycles stand.
-    return totalBalls_ - saved + (sameGraph ? parent.cycles : blockingCycles(junk, firm));
+    if (base.sameGraph) return base.base + parent.cycles;
+    std::array<std::uint16_t, 16> junk = parent.junk;
+    for (int k = 0; k < base.changed; ++k) junk[base.colour[std::size_t(k)]] = base.junk[std::size_t(k)];
+    return base.base + blockingCycles(junk, base.firm);
+}
+
+int LowerBound::child(const Parent& parent, int from, BucketCode fromCode, int to, BucketCode toCode,
+                      const State& child) const {
+    if (!parent.incremental) return (*this)(child, parent.n);
+    return childBound(parent, childBase(parent, from, fromCode, to, toCode));
 }
 
 int LowerBound::operator()(const State& state, int n) const {

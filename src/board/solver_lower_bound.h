@@ -44,8 +44,23 @@ public:
     };
     void prepare(const State& state, int n, Parent& parent) const;
 
-    // The bound of the child that `parent.state` becomes when the move from position `from` to
-    // position `to` leaves their codes as `fromCode` and `toCode`; `child` is that board, sorted.
+    // A child's bound in two steps: first without the blocking cycles, which costs little and is
+    // a lower bound itself, enough to drop most children that cannot beat the search's cap; then
+    // the cycles, for the children that remain.
+    struct ChildBound {
+        int base = 0;                          // the bound without blocking cycles
+        std::uint16_t firm = 0;                // the child's firm colours
+        std::array<std::uint8_t, 2> colour{};  // firm colours whose best bucket differs from the parent's
+        std::array<std::uint16_t, 2> junk{};   // their best buckets' blockers
+        std::uint8_t changed = 0;              // entries of colour and junk in use
+        bool sameGraph = true;                 // the parent's blocking graph, and so its cycles, stand
+    };
+    // For the child that `parent.state` becomes when the move from position `from` to position
+    // `to` leaves their codes as `fromCode` and `toCode`. Only for a parent prepared as incremental.
+    ChildBound childBase(const Parent& parent, int from, BucketCode fromCode, int to, BucketCode toCode) const;
+    int childBound(const Parent& parent, const ChildBound& base) const;
+
+    // Both steps at once; `child` is the child board, sorted, for parents bounded from scratch.
     int child(const Parent& parent, int from, BucketCode fromCode, int to, BucketCode toCode, const State& child) const;
 
 private:

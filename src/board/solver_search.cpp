@@ -83,9 +83,10 @@ private:
 struct Child {
     State state;
     std::uint64_t hash;
-    BucketCode emptied;  // code the move left in its source
-    BucketCode filled;   // code of the bucket the move filled
-    std::uint8_t from, to;  // the move's positions in the parent's order
+    BucketCode filled;  // code of the bucket the move filled
+    // Its bound but for the blocking cycles; the whole bound when the parent is not bounded
+    // incrementally.
+    LowerBound::ChildBound bound;
 };
 
 // What a search allocates, kept per thread from one search to the next: the generator and the
@@ -137,6 +138,7 @@ public:
             const bool proofDone = options_.admissible() && int(level) >= upper;
             if (level >= open_.size() || proofDone) {
                 out.states = nodes_.size();
+                out.examined = examined_;
                 out.lowerBound = options_.admissible() ? std::min<int>(int(level), upper) : 0;
                 if (goal != kNoNode) return found(out, goal, options_.admissible());
                 out.kind = SearchOutcome::Kind::Exhausted;
@@ -151,10 +153,13 @@ public:
             const std::uint32_t done = expand(entry.node, int(level), upper, goal);
             if (done != kNoNode) {
                 out.states = nodes_.size();
+                out.examined = examined_;
                 out.lowerBound = nodes_[done].g;
                 return found(out, done, options_.admissible());
             }
-            if (nodes_.size() >= options_.stateBudget) return outOfBudget(out, int(level), goal);
+            if (nodes_.size() >= options_.stateBudget || examined_ >= options_.examineBudget) {
+                return outOfBudget(out, int(level), goal);
+            }
         }
     }
 
@@ -172,21 +177,21 @@ private:
 
     // Expands one node; returns a goal node when the search can stop at once.
     std::uint32_t expand(std::uint32_t idx, int level, int& upper, std::uint32_t& goal) {
-        const int count = generateChildren(nodes_[idx]);
         bound_.prepare(nodes_[idx].state, n_, parent_);
+        const int g = nodes_[idx].g + 1;
+        const int count = generateChildren(nodes_[idx], g, upper);
         // The table is far larger than the caches: ask for every child's slot, then for the nodes
         // those slots name, and only then look the children up in turn.
         for (int k = 0; k < count; ++k) table_.prefetchSlot(children_[std::size_t(k)].hash);
         for (int k = 0; k < count; ++k) table_.prefetchNode(children_[std::size_t(k)].hash);
-        const int g = nodes_[idx].g + 1;
         for (int k = 0; k < count; ++k) {
             const Child& child = children_[std::size_t(k)];
-            // Look the child up before bounding it: many children are boards already reached as
-            // cheaply, and the bound is the dearest step here.
+            // Look the child up before counting its blocking cycles: many children are boards
+            // already reached as cheaply, and the cycles are the dearest part of the bound.
             std::size_t slot;
             const std::uint32_t known = table_.find(child.state, child.hash, slot);
             if (known != kNoNode && nodes_[known].g <= g) continue;
-            const int h = bound_.child(parent_, child.from, child.emptied, child.to, child.filled, child.state);
+            const int h = parent_.incremental ? bound_.childBound(parent_, child.bound) : child.bound.base;
             if (g + h >= upper) continue;
             std::uint32_t c = known;
             if (known != kNoNode) {
@@ -210,8 +215,9 @@ private:
         return kNoNode;
     }
 
-    // Fills children_ with the boards one useful move away from `node`'s, in move order.
-    int generateChildren(const Node& node) {
+    // Fills children_ with the boards one useful move away from `node`'s, in move order, leaving
+    // out those whose bound already shows they cannot finish in fewer than `upper` moves.
+    int generateChildren(const Node& node, int g, int upper) {
         const State& s = node.state;
         const BucketCode lastTarget = node.lastTarget;
         int count = 0;
@@ -228,15 +234,26 @@ private:
                 if (fd.count == kBucketCapacity) continue;
                 lastTried = dst;
                 if (fs.count == 1 && fd.count == 0) continue;
-                Child& child = children_[std::size_t(count++)];
+                const BucketCode filled = withTop(dst, fd.count, fs.top);
+                ++examined_;
+                LowerBound::ChildBound bound;
+                if (parent_.incremental) {
+                    bound = bound_.childBase(parent_, i, srcAfter, j, filled);
+                    if (g + bound.base >= upper) continue;  // hopeless before its cycles are counted
+                }
+                Child& child = children_[std::size_t(count)];
                 child.state = s;
                 child.state.codes[std::size_t(i)] = srcAfter;
-                child.emptied = srcAfter;
-                child.filled = child.state.codes[std::size_t(j)] = withTop(dst, fd.count, fs.top);
-                child.from = std::uint8_t(i);
-                child.to = std::uint8_t(j);
+                child.state.codes[std::size_t(j)] = filled;
+                child.filled = filled;
                 resort(child.state, n_, i, j);
+                if (!parent_.incremental) {
+                    bound.base = bound_(child.state, n_);  // the whole bound
+                    if (g + bound.base >= upper) continue;
+                }
+                child.bound = bound;
                 child.hash = hashState(child.state);
+                ++count;
             }
         }
         return count;
@@ -252,6 +269,7 @@ private:
 
     SearchOutcome& outOfBudget(SearchOutcome& out, int level, std::uint32_t goal) {
         out.states = nodes_.size();
+        out.examined = examined_;
         out.lowerBound = options_.admissible() ? level : 0;
         if (goal != kNoNode) {
             found(out, goal, false);
@@ -269,6 +287,7 @@ private:
     std::array<Child, kMaxBuckets * (kMaxBuckets - 1)>& children_;
     LowerBound::Parent parent_;  // the board being expanded, as its children's bounds need it
     std::size_t level_ = 0;  // lowest key that may still have open entries
+    std::uint64_t examined_ = 0;
 };
 
 }  // namespace

@@ -26,6 +26,7 @@ struct SearchOptions {
     int hWeight = 1;
     int upperBound = std::numeric_limits<int>::max();  // only solutions shorter than this are wanted
     std::uint64_t stateBudget = 0;                   // distinct states stored at most
+    std::uint64_t examineBudget = std::numeric_limits<std::uint64_t>::max();  // boards one move away looked at
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 
     bool admissible() const { return gWeight == 1 && hWeight == 1; }
@@ -37,7 +38,8 @@ struct SearchOutcome {
     std::vector<State> path;  // root first, finished board last (Found only)
     bool proven = false;      // Found by an admissible search: no shorter solution exists
     int lowerBound = 0;       // admissible searches only: no solution is shorter than this
-    std::uint64_t states = 0;
+    std::uint64_t states = 0;    // distinct states stored
+    std::uint64_t examined = 0;  // boards one move from an expanded state looked at
 };
 
 SearchOutcome bestFirstSearch(const State& root, int n, const LowerBound& bound, const SearchOptions& options);
