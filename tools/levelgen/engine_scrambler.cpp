@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "backends/headless/headless_host.h"
 #include "board/ball.h"

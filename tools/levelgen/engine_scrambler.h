@@ -2,8 +2,8 @@
 // under a LevelManager, whose ReCreateLevel and ShakeLevel(i) make the layout from the engine's
 // random source, seeded per board.
 //
-// Each instance owns its engine, which is the current engine of the thread that made it; use an
-// instance only on that thread. Worker threads each make their own.
+// Each instance owns its engine, which becomes the current engine of the thread that makes it:
+// make, use and drop an instance on one thread. Worker threads each make their own.
 #pragma once
 
 #include <memory>
