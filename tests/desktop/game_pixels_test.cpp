@@ -288,6 +288,9 @@ TEST_F(GamePixels, TapLiftsTheTopBallAboveTheTubes) {
     ASSERT_EQ(before.width(), kWidth);
     ASSERT_EQ(after.width(), kWidth);
 
+    // Only the floor's part of the picture counts: the water backdrop above it shares blue hues.
+    const int floor = before.floorTop();
+    ASSERT_GE(floor, 0) << "the floor shows";
     // The top of the stacks: the highest pixel of any ball colour before the tap.
     int stackTop = before.height();
     std::set<int> ids;
@@ -296,14 +299,14 @@ TEST_F(GamePixels, TapLiftsTheTopBallAboveTheTubes) {
         const BallColour c = ballColour(id);
         if (!c.chromatic()) continue;
         Box box;
-        if (before.count(c, 0, before.height(), &box) > 0) stackTop = std::min(stackTop, box.y0);
+        if (before.count(c, floor, before.height(), &box) > 0) stackTop = std::min(stackTop, box.y0);
     }
     ASSERT_LT(stackTop, before.height());
 
     const int above = stackTop - 2;
-    EXPECT_LT(before.count(lifted, 0, above), 50) << "nothing of colour " << lifted.id << " above the stacks before";
+    EXPECT_LT(before.count(lifted, floor, above), 50) << "nothing of colour " << lifted.id << " above the stacks before";
     Box box;
-    EXPECT_GT(after.count(lifted, 0, above, &box), 1200) << "the lifted ball of colour " << lifted.id << " above them after";
+    EXPECT_GT(after.count(lifted, floor, above, &box), 1200) << "the lifted ball of colour " << lifted.id << " above them after";
     if (!box.empty()) {
         EXPECT_LT(box.y1, stackTop) << "all of it above the stacks";
     }
@@ -313,7 +316,7 @@ TEST_F(GamePixels, TapLiftsTheTopBallAboveTheTubes) {
 // lifted ball is measured: it stands alone against the floor, clear of the glass.
 float liftedFill(const Picture& picture, const BallColour& colour, int stackTop) {
     Box box;
-    picture.count(colour, 0, stackTop - 2, &box);
+    picture.count(colour, std::max(0, picture.floorTop()), stackTop - 2, &box);
     if (box.empty()) return 0;
     // Row spans rather than pixel counts: a highlight inside the silhouette is still the ball.
     long filled = 0;
@@ -350,7 +353,7 @@ TEST_F(GamePixels, BallThemeChangesTheSilhouettes) {
         ASSERT_EQ(picture.width(), kWidth);
         // The stacks start below the lifted ball: the highest row of the colour below the gap.
         Box all;
-        picture.count(colour, 0, picture.height(), &all);
+        picture.count(colour, std::max(0, picture.floorTop()), picture.height(), &all);
         ASSERT_FALSE(all.empty());
         int gapEnd = -1;
         for (int y = all.y0, emptyRows = 0; y < picture.height() && gapEnd < 0; ++y) {
