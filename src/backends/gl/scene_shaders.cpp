@@ -64,11 +64,11 @@ void main() {
     vec3 base = u_color.rgb;
     vec3 lit = base * (ambient * 0.42 + sun * 0.28 + studio * 0.50);
     float power = mix(12.0, 90.0, u_gloss);
-    float spec = highlight(n, l, v, power) * 0.45 + highlight(n, u_studioLight, v, power * 1.6) * 0.75;
+    float specular = highlight(n, l, v, power) * 0.45 + highlight(n, u_studioLight, v, power * 1.6) * 0.75;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     // Highlights blend towards white rather than add, so a flat facet caught by the light keeps
     // a trace of its colour.
-    lit = mix(min(lit, vec3(1.0)), vec3(1.0), clamp(spec * u_gloss, 0.0, 0.85)) + u_sky * rim * 0.2 * u_gloss;
+    lit = mix(min(lit, vec3(1.0)), vec3(1.0), clamp(specular * u_gloss, 0.0, 0.85)) + u_sky * rim * 0.2 * u_gloss;
     // Far surfaces melt into the horizon, so the floor's far edge never cuts the sky.
     float haze = smoothstep(u_haze.x, u_haze.y, length(u_eye - v_position));
     fragColor = vec4(mix(min(lit, vec3(1.0)), u_horizon, haze), u_color.a);
@@ -90,14 +90,14 @@ void main() {
     vec3 v = normalize(u_eye - v_position);
     float facing = abs(dot(n, v));
     float edge = pow(1.0 - facing, 2.2);
-    float spec = highlight(n, -u_lightDirection, v, 140.0) * 0.9 + highlight(n, u_studioLight, v, 60.0) * 0.7;
-    spec *= u_gloss;
+    float specular = highlight(n, -u_lightDirection, v, 140.0) * 0.9 + highlight(n, u_studioLight, v, 60.0) * 0.7;
+    specular *= u_gloss;
     // Face-on the glass barely tints what is behind it; towards the silhouette it turns a deeper
     // blue and more opaque, which is what outlines a tube against the white floor.
     vec3 edgeColor = u_color.rgb * vec3(0.62, 0.78, 0.92);
     vec3 tint = mix(u_color.rgb, edgeColor, edge);
-    float alpha = clamp(u_alpha * 0.2 + edge * 0.6 + spec, 0.0, 0.95);
-    fragColor = vec4(min(tint + vec3(spec), vec3(1.0)), alpha);
+    float alpha = clamp(u_alpha * 0.2 + edge * 0.6 + specular, 0.0, 0.95);
+    fragColor = vec4(min(tint + vec3(specular), vec3(1.0)), alpha);
 }
 )";
 
