@@ -8,8 +8,8 @@
 namespace bs {
 
 Scene::~Scene() {
-    // Tear down without callbacks into half-destroyed objects: children first is not needed, as
-    // components only run callbacks through the engine, which is going away too.
+    // The engine is going away with the scene: no destroy callbacks run. Handles go null first,
+    // so a component destructor that reads another object's handle finds nothing half torn down.
     for (auto& o : objects_) o->life_.reset();
 }
 
