@@ -1,29 +1,39 @@
 #!/usr/bin/env bash
-# The desktop game drawing the biggest board (level 600: fourteen buckets in two rows) at
-# 1080x1920: frame time, the game logic inside it, launch to the first drawn frame and peak memory,
-# as rows of ./x bench's table (name, median, unit). Under Xvfb this is Mesa's software renderer, so
-# the frame time says more about the renderer's fill work than about a real GPU.
+# The desktop game on its biggest board (level 600: fourteen buckets in two rows, a ball kept
+# moving) measured against the machine's floor: a bare window of the same size that clears, draws
+# one full-screen quad and presents. Rows of ./x bench's table (name, median, unit):
+#   frame and floor at 1080x1920 and 540x960, the frame as a ratio to the floor, and where the
+#   frame goes (game logic, draw list, GL calls, rasterising, present);
+#   launch from the process start to the first frame on the screen, with the shader cache warm
+#   and with it disabled (MESA_SHADER_CACHE_DISABLE=true);
+#   peak resident memory, and what the game adds over the bare window that has drawn.
+# Under Xvfb this is Mesa's software renderer. The machine may be shared, so every figure is the
+# median of several runs that alternate game and floor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-game=build/native/src/backends/desktop/game/ballsort
-launches=5
-frames=200
-
-run=()
-if command -v xvfb-run >/dev/null 2>&1; then
-  run=(xvfb-run -a -s "-screen 0 1280x2000x24")
-elif [ -z "${DISPLAY:-}" ]; then
-  echo "desktop_frame: skipped, neither xvfb-run nor an X display is available"
-  exit 0
+if [ -z "${BALLSORT_BENCH_DISPLAY:-}" ]; then
+  # One X server for every run, so no launch pays for starting one.
+  if command -v xvfb-run >/dev/null 2>&1; then
+    exec env BALLSORT_BENCH_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x2000x24" "$0" "$@"
+  elif [ -z "${DISPLAY:-}" ]; then
+    echo "desktop_frame: skipped, neither xvfb-run nor an X display is available"
+    exit 0
+  fi
 fi
+
+game=build/native/src/backends/desktop/game/ballsort
+floor=build/native/bench/ballsort-floor-window
+rounds=${BALLSORT_BENCH_ROUNDS:-3}
+frames=${BALLSORT_BENCH_FRAMES:-200}
+launches=${BALLSORT_BENCH_LAUNCHES:-5}
 
 log=$(mktemp)
 script=$(mktemp)
 trap 'rm -f "$log" "$script"' EXIT
 
 [ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
-if ! cmake --build build/native --target ballsort -j"$(nproc 2>/dev/null || echo 2)" >"$log" 2>&1; then
+if ! cmake --build build/native --target ballsort ballsort-floor-window -j"$(nproc 2>/dev/null || echo 2)" >"$log" 2>&1; then
   cat "$log" >&2
   echo "desktop_frame: the game did not build" >&2
   exit 1
@@ -36,28 +46,63 @@ pref level 599
 launch
 EOF
 
-# One JSON line from the game: {"frame_ms_median":..,"logic_us_median":..,"first_frame_ms":..,"peak_rss_kib":..}
-measure() {  # measure FRAMES
-  if ! "${run[@]}" "$game" --bench-frames "$1" --windowed 1080 1920 --script "$script" 2>"$log" | tail -n 1; then
+# One JSON line from a program, with "launch_us" added: from just before it started to its first
+# frame on the screen.
+json() {  # json COMMAND...
+  local start line
+  start=$(date +%s%N)
+  if ! line=$("$@" 2>"$log" | tail -n 1) || [ -z "$line" ]; then
     cat "$log" >&2
-    echo "desktop_frame: the game did not run" >&2
+    echo "desktop_frame: $1 did not run" >&2
     exit 1
   fi
+  local shown
+  shown=$(echo "$line" | field first_frame_unix_ns)
+  echo "${line%\}},\"launch_us\":$(( (shown - start) / 1000 ))}"
 }
+run_game() { json "$game" --windowed "$1" "$2" --script "$script" --bench-frames "$3" --bench-move '#0' '#13'; }
+run_floor() { json "$floor" --windowed "$1" "$2" --frames "$3"; }
 field() { sed -n "s/.*\"$1\":\([0-9.]*\).*/\1/p"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+row() { printf '%-64s %14.3f %s\n' "$1" "$2" "$3"; }
+# Median over a list of JSON lines of one field, scaled.
+fmedian() {  # fmedian FIELD SCALE LINES...
+  local f=$1 scale=$2
+  shift 2
+  printf '%s\n' "$@" | field "$f" | awk -v s="$scale" '{ print $1 * s }' | median
+}
 
-# The frame figures come from one long run; the start-up from several short ones, as a launch
-# varies more than a frame does.
-full=$(measure "$frames")
-[ -n "$(echo "$full" | field frame_ms_median)" ] || { echo "desktop_frame: no timing from the game: $full" >&2; exit 1; }
-first=("$(echo "$full" | field first_frame_ms)")
-for _ in $(seq 2 "$launches"); do
-  first+=("$(measure 1 | field first_frame_ms)")
+for size in "1080 1920" "540 960"; do
+  read -r w h <<<"$size"
+  games=() floors=() ratios=() added=()
+  for _ in $(seq "$rounds"); do
+    f=$(run_floor "$w" "$h" "$frames")
+    g=$(run_game "$w" "$h" "$frames")
+    floors+=("$f")
+    games+=("$g")
+    ratios+=("$(awk -v a="$(echo "$g" | field frame_ms_median)" -v b="$(echo "$f" | field frame_ms_median)" 'BEGIN { print a / b }')")
+    added+=("$(( $(echo "$g" | field peak_rss_kib) - $(echo "$f" | field peak_rss_kib) ))")
+  done
+  name="desktop/level_600_${w}x${h}"
+  row "desktop/floor_${w}x${h}/frame" "$(fmedian frame_ms_median 1 "${floors[@]}")" ms
+  row "$name/frame" "$(fmedian frame_ms_median 1 "${games[@]}")" ms
+  row "$name/frame_to_floor" "$(printf '%s\n' "${ratios[@]}" | median)" x
+  for part in build issue raster present; do
+    row "$name/frame_$part" "$(fmedian "${part}_ms_median" 1 "${games[@]}")" ms
+  done
+  row "$name/frame_logic_during_a_move" "$(fmedian logic_us_median 1 "${games[@]}")" us
+  row "$name/peak_resident_memory" "$(fmedian peak_rss_kib 0.0009765625 "${games[@]}")" MB
+  row "$name/memory_over_floor" "$(printf '%s\n' "${added[@]}" | awk '{ print $1 / 1024 }' | median)" MB
 done
 
-row() { printf '%-64s %14.3f %s\n' "$1" "$2" "$3"; }
-row "desktop/level_600_1080x1920/frame" "$(echo "$full" | field frame_ms_median)" ms
-row "desktop/level_600_1080x1920/frame_logic" "$(echo "$full" | field logic_us_median)" us
-row "desktop/level_600_1080x1920/launch_to_first_frame" "$(printf '%s\n' "${first[@]}" | median)" ms
-row "desktop/level_600_1080x1920/peak_resident_memory" "$(echo "$full" | field peak_rss_kib | awk '{ print $1 / 1024 }')" MB
+# Launch: one run first so the warm figures find the shader cache filled.
+run_game 1080 1920 1 >/dev/null
+warm=() cold=() floorLaunch=()
+for _ in $(seq "$launches"); do
+  warm+=("$(run_game 1080 1920 1)")
+  cold+=("$(MESA_SHADER_CACHE_DISABLE=true run_game 1080 1920 1)")
+  floorLaunch+=("$(run_floor 1080 1920 1)")
+done
+row "desktop/floor_1080x1920/launch_to_first_frame" "$(fmedian launch_us 0.001 "${floorLaunch[@]}")" ms
+row "desktop/level_600_1080x1920/launch_to_first_frame_warm" "$(fmedian launch_us 0.001 "${warm[@]}")" ms
+row "desktop/level_600_1080x1920/launch_to_first_frame_cold" "$(fmedian launch_us 0.001 "${cold[@]}")" ms

@@ -48,6 +48,8 @@ void GlRenderer::draw(const DrawList& list) {
     meshes_->endFrame();
 }
 
+void GlRenderer::finish() const { glFinish(); }
+
 std::vector<uint8_t> GlRenderer::readPixels(int& width, int& height) const {
     width = width_;
     height = height_;

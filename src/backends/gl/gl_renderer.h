@@ -36,6 +36,8 @@ public:
     bool ready() const { return ready_; }
 
     void draw(const DrawList& list);
+    // Waits until GL has finished every frame asked for so far.
+    void finish() const;
 
     // The framebuffer's pixels as RGBA, rows from the top; empty before the first draw.
     std::vector<uint8_t> readPixels(int& width, int& height) const;

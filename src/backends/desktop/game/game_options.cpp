@@ -32,6 +32,8 @@ const char* gameUsage() {
            "  --after SECONDS        game time to run before the screenshot\n"
            "  --script FILE          script for the screenshot (without one the game just launches)\n"
            "  --bench-frames N       after the script, draw N frames and print their timing as JSON\n"
+           "  --bench-move A B       during those frames keep moving a ball from bucket A to B and back\n"
+           "                         (buckets as the script's tap takes them: a name or #K)\n"
            "  --help                 this text\n";
 }
 
@@ -99,6 +101,15 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
                 if (error.empty()) error = "--bench-frames needs a frame count from 1 to 100000";
                 return false;
             }
+        } else if (arg == "--bench-move") {
+            const char* from = value(i, arg);
+            const char* to = from ? value(i, arg) : nullptr;
+            if (!to) {
+                error = "--bench-move needs two buckets";
+                return false;
+            }
+            out.benchFrom = from;
+            out.benchTo = to;
         } else if (arg == "--script") {
             const char* v = value(i, arg);
             if (!v) return false;
@@ -110,6 +121,10 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
     }
     if (out.screenshot.empty() && out.benchFrames == 0 && !out.script.empty()) {
         error = "--script is for --screenshot or --bench-frames";
+        return false;
+    }
+    if (out.benchFrames == 0 && !out.benchFrom.empty()) {
+        error = "--bench-move is for --bench-frames";
         return false;
     }
     return true;

@@ -18,6 +18,7 @@ struct GameOptions {
     std::string script;                    // --script FILE
     int msaa = -1;                         // --msaa N: samples per pixel, 0 for none; -1 = choose
     int benchFrames = 0;                   // --bench-frames N: time N frames after the script
+    std::string benchFrom, benchTo;        // --bench-move A B: keep a ball moving during them
 };
 
 // Fills `out`; false with `error` naming the bad argument.

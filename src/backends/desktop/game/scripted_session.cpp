@@ -1,13 +1,12 @@
 #include "backends/desktop/game/scripted_session.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
+#include "backends/desktop/frame_timing.h"
 #include "backends/desktop/game/game_window.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -17,7 +16,6 @@
 namespace bs::desktop {
 
 namespace {
-using Clock = std::chrono::steady_clock;
 
 bool hasLaunchLine(const std::string& script) {
     std::istringstream in(script);
@@ -29,22 +27,10 @@ bool hasLaunchLine(const std::string& script) {
     return false;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-long peakResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return -1;
-}
 }  // namespace
 
 int runScriptedSession(const GameOptions& options) {
-    const auto launchedAt = Clock::now();
+    const double launchedMs = nowMs();
     std::string script;
     if (!options.script.empty()) {
         std::ifstream file(options.script);
@@ -95,28 +81,49 @@ int runScriptedSession(const GameOptions& options) {
     DrawList frame;
     engine->buildDrawList(frame);
     renderer.draw(frame);
-    const double firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - launchedAt).count();
     if (!options.screenshot.empty() && !window.screenshot(options.screenshot)) return 1;
     window.swap();
+    // The launch ends when the first frame is on the screen, not when its drawing was asked for.
+    renderer.finish();
+    const int64_t firstFrameNs = wallClockNs();
+    const double firstFrameMs = nowMs() - launchedMs;
 
     if (options.benchFrames > 0) {
-        std::vector<double> whole, logic;
+        // A ball always on its way while the frames are timed: taps a lift and a drop apart, as
+        // a quick player would.
+        const std::string taps[] = {options.benchFrom, options.benchTo, options.benchTo, options.benchFrom};
+        constexpr int kFramesPerTap = 12;
+        FrameRecord record;
         for (int i = 0; i < options.benchFrames; ++i) {
-            const auto t0 = Clock::now();
-            engine->step(1.0f / 60);
-            const auto t1 = Clock::now();
+            FrameParts parts;
+            double t = nowMs();
+            const auto lap = [&t](double& part) {
+                const double now = nowMs();
+                part = now - t;
+                t = now;
+            };
+            if (!options.benchFrom.empty() && i % kFramesPerTap == 0) {
+                if (!simulator.execute("tap " + taps[(i / kFramesPerTap) % 4], dumps, error)) {
+                    std::cerr << "ballsort: " << error << "\n";
+                    return 2;
+                }
+            } else {
+                engine->step(1.0f / 60);
+            }
+            lap(parts.logic);
             engine->buildDrawList(frame);
+            lap(parts.build);
             renderer.draw(frame);
-            int w = 0, h = 0;
-            if (i + 1 == options.benchFrames) renderer.readPixels(w, h);  // waits for the GPU once
+            lap(parts.issue);
+            renderer.finish();
+            lap(parts.raster);
             window.swap();
-            const auto t2 = Clock::now();
-            logic.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-            whole.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+            lap(parts.present);
+            record.add(parts);
         }
-        std::printf("{\"width\":%d,\"height\":%d,\"frames\":%d,\"frame_ms_median\":%.3f,"
-                    "\"logic_us_median\":%.2f,\"first_frame_ms\":%.1f,\"peak_rss_kib\":%ld}\n",
-                    size.width, size.height, options.benchFrames, median(whole), median(logic), firstFrameMs,
+        std::printf("{\"width\":%d,\"height\":%d,%s,\"first_frame_ms\":%.1f,\"first_frame_unix_ns\":%lld,"
+                    "\"peak_rss_kib\":%ld}\n",
+                    size.width, size.height, record.jsonFields().c_str(), firstFrameMs, (long long)firstFrameNs,
                     peakResidentKiB());
     }
     return 0;
