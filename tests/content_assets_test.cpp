@@ -30,6 +30,15 @@ protected:
         EXPECT_NE(m, nullptr) << name;
         return m;
     }
+    // Every mesh a renderer may draw for `name`: the mesh and its coarser stand-ins.
+    static std::vector<const Mesh*> drawnMeshes(const std::string& name) {
+        std::vector<const Mesh*> all;
+        if (const MeshPtr m = mesh(name)) {
+            all.push_back(m.get());
+            for (const MeshDetail& d : m->coarser) all.push_back(d.mesh.get());
+        }
+        return all;
+    }
 };
 
 float horizontalDistance(const Vec3& p) { return std::hypot(p.x, p.z); }
@@ -49,36 +58,90 @@ TEST_F(ContentAssets, NamesFollowTheThemeNumbers) {
     EXPECT_EQ(bucketThemeMeshName(7), "bucket_theme_7");
 }
 
+void expectWellFormed(const Mesh& m) {
+    ASSERT_FALSE(m.vertices.empty());
+    ASSERT_FALSE(m.indices.empty());
+    EXPECT_EQ(m.indices.size() % 3, 0u);
+    for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+    for (const MeshVertex& v : m.vertices) ASSERT_NEAR(length(v.normal), 1.0f, 1e-3f);
+    // Counter-clockwise seen from outside: each face agrees with its own vertex normals.
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const Vec3 face = cross(b.position - a.position, c.position - a.position);
+        ASSERT_GT(dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << i / 3;
+    }
+    for (const MeshVertex& v : m.vertices) {
+        EXPECT_GE(v.position.x, m.boundsMin.x);
+        EXPECT_LE(v.position.y, m.boundsMax.y);
+    }
+}
+
 TEST_F(ContentAssets, EveryMeshIsWellFormed) {
     for (const std::string& name : allMeshNames()) {
+        for (const Mesh* m : drawnMeshes(name)) {
+            SCOPED_TRACE(name + ", " + std::to_string(m->indices.size() / 3) + " triangles");
+            EXPECT_EQ(m->name, name);
+            expectWellFormed(*m);
+        }
+    }
+}
+
+TEST_F(ContentAssets, StandInsGetFinerTowardsTheFullMeshAndKeepItsBounds) {
+    for (const std::string& name : allMeshNames()) {
         SCOPED_TRACE(name);
-        const MeshPtr m = mesh(name);
-        if (!m) continue;
-        EXPECT_EQ(m->name, name);
-        ASSERT_FALSE(m->vertices.empty());
-        ASSERT_FALSE(m->indices.empty());
-        EXPECT_EQ(m->indices.size() % 3, 0u);
-        for (uint32_t i : m->indices) ASSERT_LT(i, m->vertices.size());
-        for (const MeshVertex& v : m->vertices) ASSERT_NEAR(length(v.normal), 1.0f, 1e-3f);
-        // Counter-clockwise seen from outside: each face agrees with its own vertex normals.
-        for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
-            const MeshVertex &a = m->vertices[m->indices[i]], &b = m->vertices[m->indices[i + 1]],
-                             &c = m->vertices[m->indices[i + 2]];
-            const Vec3 face = cross(b.position - a.position, c.position - a.position);
-            ASSERT_GT(dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << i / 3;
+        const MeshPtr full = mesh(name);
+        if (!full) continue;
+        float lastPixels = 0;
+        size_t lastTriangles = 0;
+        for (const MeshDetail& d : full->coarser) {
+            ASSERT_NE(d.mesh, nullptr);
+            EXPECT_GT(d.maxPixels, lastPixels) << "coarsest first";
+            EXPECT_GT(d.mesh->indices.size(), lastTriangles);
+            EXPECT_LT(d.mesh->indices.size(), full->indices.size());
+            lastPixels = d.maxPixels;
+            lastTriangles = d.mesh->indices.size();
+            const float size = length(full->boundsMax - full->boundsMin);
+            EXPECT_LT(length(d.mesh->boundsMin - full->boundsMin), size * 0.03f);
+            EXPECT_LT(length(d.mesh->boundsMax - full->boundsMax), size * 0.03f);
+            EXPECT_NE(d.mesh->id.value(), full->id.value());
         }
-        for (const MeshVertex& v : m->vertices) {
-            EXPECT_GE(v.position.x, m->boundsMin.x);
-            EXPECT_LE(v.position.y, m->boundsMax.y);
+        EXPECT_EQ(&full->detailFor(1e6f), full.get()) << "the full mesh when it is drawn large";
+    }
+    // The shapes with curves to thin have stand-ins; flat-faced ones need none.
+    EXPECT_GE(mesh(ballThemeMeshName(0))->coarser.size(), 2u);
+    EXPECT_GE(mesh(bucketThemeMeshName(0))->coarser.size(), 2u);
+    EXPECT_TRUE(mesh(ballThemeMeshName(1))->coarser.empty());
+}
+
+// The sphere theme drawn `pixels` wide stays within a pixel of a true sphere (measured at the
+// middle of every edge), and costs no more triangles than that needs.
+TEST_F(ContentAssets, SphereLooksRoundAtEverySizeWithTrianglesToMatch) {
+    const MeshPtr sphere = mesh(ballThemeMeshName(0));
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_TRUE(sphere->sphere);
+    struct Case {
+        float pixels;
+        size_t mostTriangles;
+    };
+    for (const Case& c : {Case{25, 200}, Case{60, 500}, Case{150, 1000}, Case{300, 2000}}) {
+        SCOPED_TRACE(std::to_string(int(c.pixels)) + " pixels");
+        const Mesh& m = sphere->detailFor(c.pixels);
+        EXPECT_LE(m.indices.size() / 3, c.mostTriangles);
+        const float pixel = 1 / c.pixels;  // the unit-diameter ball spans `pixels`
+        float worst = 0;
+        for (size_t i = 0; i < m.indices.size(); ++i) {
+            const Vec3 a = m.vertices[m.indices[i]].position;
+            const Vec3 b = m.vertices[m.indices[i - i % 3 + (i + 1) % 3]].position;
+            worst = std::max(worst, 0.5f - length((a + b) * 0.5f));
         }
+        EXPECT_LT(worst, pixel) << "strays " << worst / pixel << " pixels inside the true outline";
     }
 }
 
 TEST_F(ContentAssets, BallsFillTheUnitBoundWithoutLeavingIt) {
     for (int t = 0; t < kThemeCount; ++t) {
-        SCOPED_TRACE(ballThemeMeshName(t));
-        const MeshPtr m = mesh(ballThemeMeshName(t));
-        if (!m) continue;
+      for (const Mesh* m : drawnMeshes(ballThemeMeshName(t))) {
+        SCOPED_TRACE(ballThemeMeshName(t) + ", " + std::to_string(m->indices.size() / 3) + " triangles");
         float radius = 0, lowest = 1, highest = -1;
         for (const MeshVertex& v : m->vertices) {
             radius = std::max(radius, horizontalDistance(v.position));
@@ -92,6 +155,7 @@ TEST_F(ContentAssets, BallsFillTheUnitBoundWithoutLeavingIt) {
         // Touching the bound keeps every theme the same size in the tube.
         EXPECT_GT(std::max(2 * radius, highest - lowest), 0.99f);
         EXPECT_GT(volume(*m), 0.05f) << "closed and facing outwards";
+      }
     }
 }
 
@@ -109,9 +173,8 @@ TEST_F(ContentAssets, BallThemesHaveDifferentShapes) {
 TEST_F(ContentAssets, TubesStandOnTheirBaseAndHoldFourBalls) {
     const float ballRadius = kBallScale / 2;
     for (int t = 0; t < kThemeCount; ++t) {
-        SCOPED_TRACE(bucketThemeMeshName(t));
-        const MeshPtr m = mesh(bucketThemeMeshName(t));
-        if (!m) continue;
+      for (const Mesh* m : drawnMeshes(bucketThemeMeshName(t))) {
+        SCOPED_TRACE(bucketThemeMeshName(t) + ", " + std::to_string(m->indices.size() / 3) + " triangles");
         EXPECT_NEAR(m->boundsMin.y, 0, 1e-4f);
         EXPECT_NEAR(m->boundsMax.y, kTubeHeight, 1e-4f);
         EXPECT_LT(m->boundsMax.x, kTubeRadius * 1.45f) << "stays clear of the neighbouring tube";
@@ -128,6 +191,7 @@ TEST_F(ContentAssets, TubesStandOnTheirBaseAndHoldFourBalls) {
                 ASSERT_GT(horizontalDistance(v.position), ballRadius);
             }
         }
+      }
     }
 }
 

@@ -17,24 +17,28 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// ---- ball themes: each fits a unit-diameter bound, so kBallScale sizes them all alike ----
+// Steps round a curve: `full` at full detail, fewer for a coarser stand-in, never below `least`.
+int steps(int full, float detail, int least) { return std::max(least, int(std::lround(float(full) * detail))); }
 
-void sphere(MeshBuilder& b) {
+// ---- ball themes: each fits a unit-diameter bound, so kBallScale sizes them all alike ----
+// `detail` is 1 for the full mesh and smaller for the stand-ins drawn at small sizes.
+
+void sphere(MeshBuilder& b, float detail) {
     b.beginGroup(60);
-    b.surface(40, 24, [](float u, float v) {
+    b.surface(steps(40, detail, 8), steps(24, detail, 5), [](float u, float v) {
         const float phi = 2 * kPi * u, theta = kPi * (1 - v);
         return Vec3{std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)} * 0.5f;
     });
 }
 
-void cube(MeshBuilder& b) {
+void cube(MeshBuilder& b, float) {
     std::vector<Vec3> c;
     for (int i = 0; i < 8; ++i) c.push_back({i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f});
     addConvexPolyhedron(b, c, {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}});
 }
 
 // A superellipsoid on a cube-sphere grid: flat faces that roll softly into each other.
-void roundedCube(MeshBuilder& b) {
+void roundedCube(MeshBuilder& b, float detail) {
     const auto shape = [](Vec3 d) {
         d = normalize(d);
         const auto soft = [](float c) { return std::copysign(std::pow(std::fabs(c), 0.3f), c); };
@@ -44,16 +48,17 @@ void roundedCube(MeshBuilder& b) {
     const Vec3 axes[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
                              {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
                              {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+    const int n = steps(16, detail, 4);
     for (const auto& a : axes)
-        b.surface(16, 16, [&](float u, float v) { return shape(a[0] + a[1] * (2 * u - 1) + a[2] * (2 * v - 1)); });
+        b.surface(n, n, [&](float u, float v) { return shape(a[0] + a[1] * (2 * u - 1) + a[2] * (2 * v - 1)); });
 }
 
-void octahedron(MeshBuilder& b) {
+void octahedron(MeshBuilder& b, float) {
     addConvexPolyhedron(b, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
                         {{0, 2, 4}, {4, 2, 1}, {1, 2, 5}, {5, 2, 0}, {0, 4, 3}, {4, 1, 3}, {1, 5, 3}, {5, 0, 3}});
 }
 
-void icosahedron(MeshBuilder& b) {
+void icosahedron(MeshBuilder& b, float) {
     const float t = (1 + std::sqrt(5.0f)) / 2;
     const std::vector<Vec3> c = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
@@ -63,22 +68,23 @@ void icosahedron(MeshBuilder& b) {
 }
 
 // A can with softly rounded edges, standing upright.
-void cylinder(MeshBuilder& b) {
+void cylinder(MeshBuilder& b, float detail) {
     std::vector<Vec2> profile{{0, -0.5f}};
     const float edge = 0.12f;
-    for (int k = 0; k <= 6; ++k) {
-        const float a = -kPi / 2 + kPi / 2 * float(k) / 6;
+    const int rows = steps(6, detail, 2);
+    for (int k = 0; k <= rows; ++k) {
+        const float a = -kPi / 2 + kPi / 2 * float(k) / float(rows);
         profile.push_back({0.5f - edge + edge * std::cos(a), -0.5f + edge + edge * std::sin(a)});
     }
-    for (int k = 0; k <= 6; ++k) {
-        const float a = kPi / 2 * float(k) / 6;
+    for (int k = 0; k <= rows; ++k) {
+        const float a = kPi / 2 * float(k) / float(rows);
         profile.push_back({0.5f - edge + edge * std::cos(a), 0.5f - edge + edge * std::sin(a)});
     }
     profile.push_back({0, 0.5f});
-    addLathe(b, profile, 40, 40);
+    addLathe(b, profile, steps(40, detail, 10), 40);
 }
 
-void star(MeshBuilder& b) {
+void star(MeshBuilder& b, float) {
     std::vector<Vec2> outline;
     for (int i = 0; i < 10; ++i) {
         const float a = kPi / 2 + kPi * float(i) / 5;
@@ -88,12 +94,12 @@ void star(MeshBuilder& b) {
     addExtrusion(b, outline, 0.55f, 0.1f);
 }
 
-void heart(MeshBuilder& b) {
+void heart(MeshBuilder& b, float detail) {
     std::vector<Vec2> outline;
-    constexpr int kPoints = 72;
-    for (int i = 0; i < kPoints; ++i) {
+    const int points = steps(72, detail, 20);
+    for (int i = 0; i < points; ++i) {
         // The classic heart curve, traced counter-clockwise from the top dip.
-        const float t = 2 * kPi * float(i) / kPoints;
+        const float t = 2 * kPi * float(i) / float(points);
         const float x = 16 * std::pow(std::sin(t), 3.0f);
         const float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
         outline.push_back({-x / 16, y / 16});
@@ -101,106 +107,109 @@ void heart(MeshBuilder& b) {
     addExtrusion(b, outline, 0.7f, 0.22f);
 }
 
-void torus(MeshBuilder& b) { addTorus(b, 0.66f, 0.34f, 40, 20); }
+void torus(MeshBuilder& b, float detail) { addTorus(b, 0.66f, 0.34f, steps(40, detail, 10), steps(20, detail, 6)); }
 
 // A drop with its point up.
-void drop(MeshBuilder& b) {
+void drop(MeshBuilder& b, float detail) {
     std::vector<Vec2> profile;
-    constexpr int kRows = 28;
-    for (int i = 0; i <= kRows; ++i) {
-        const float t = kPi * (1 - float(i) / kRows);
+    const int rows = steps(28, detail, 8);
+    for (int i = 0; i <= rows; ++i) {
+        const float t = kPi * (1 - float(i) / float(rows));
         profile.push_back({std::sin(t) * std::pow(std::sin(t / 2), 1.2f), std::cos(t) * 1.15f});
     }
-    addLathe(b, profile, 40, 50);
+    addLathe(b, profile, steps(40, detail, 10), 50);
 }
 
 // A cut gem: flat table on top, a crown down to the girdle, a pavilion down to the point.
-void gem(MeshBuilder& b) {
+void gem(MeshBuilder& b, float) {
     addLathe(b, {{0, -0.95f}, {1, 0.05f}, {1, 0.15f}, {0.6f, 0.5f}, {0, 0.5f}}, 10, 0);
 }
 
-void capsule(MeshBuilder& b) {
+void capsule(MeshBuilder& b, float detail) {
     std::vector<Vec2> profile;
-    constexpr int kCap = 10;
+    const int cap = steps(10, detail, 3);
     const float r = 0.32f, half = 0.5f - r;
-    for (int k = 0; k <= kCap; ++k) {
-        const float a = -kPi / 2 + kPi / 2 * float(k) / kCap;
+    for (int k = 0; k <= cap; ++k) {
+        const float a = -kPi / 2 + kPi / 2 * float(k) / float(cap);
         profile.push_back({r * std::cos(a), -half + r * std::sin(a)});
     }
-    for (int k = 0; k <= kCap; ++k) {
-        const float a = kPi / 2 * float(k) / kCap;
+    for (int k = 0; k <= cap; ++k) {
+        const float a = kPi / 2 * float(k) / float(cap);
         profile.push_back({r * std::cos(a), half + r * std::sin(a)});
     }
-    addLathe(b, profile, 40, 50);
+    addLathe(b, profile, steps(40, detail, 10), 50);
 }
 
-using ShapeFn = void (*)(MeshBuilder&);
-constexpr ShapeFn kBallShapes[kThemeCount] = {sphere, cube,  roundedCube, octahedron, icosahedron, cylinder,
-                                              star,   heart, torus,       drop,       gem,         capsule};
+using ShapeFn = void (*)(MeshBuilder&, float detail);
 
 // ---- bucket themes: glass tubes kTubeHeight tall, about kTubeRadius wide, open at the top ----
 
-TubeShape roundTube(float scale = 1) {
+// `detail` thins the columns round a round tube for the stand-ins; the rows, which carry the
+// shapes' profiles, stay. Polygon tubes have no curves to thin.
+TubeShape roundTube(float detail, float scale = 1) {
     TubeShape s;
     s.height = kTubeHeight;
+    s.columns = steps(48, detail, 12);
     s.radius = [scale](float, float) { return kTubeRadius * scale; };
     return s;
 }
 
-TubeShape polygonTube(int sides, float inradius) {
+// Flat sides need a column on each corner and one between them (columns fall on the corners only
+// in even numbers per side); a twist bends the sides, so a twisted tube has four per side.
+TubeShape polygonTube(int sides, float inradius, bool twisted = false) {
     TubeShape s;
     s.height = kTubeHeight;
-    s.columns = sides * 4;
+    s.columns = sides * (twisted ? 4 : 2);
     s.radius = [=](float phi, float) { return polygonRadius(sides, inradius, phi); };
     return s;
 }
 
-TubeShape bucketTheme(int theme) {
+TubeShape bucketTheme(int theme, float detail) {
     switch (theme) {
     default:
-    case 0: return roundTube();
+    case 0: return roundTube(detail);
     case 1: return polygonTube(4, 0.52f);
     case 2: return polygonTube(6, 0.54f);
     case 3: {  // opens like a vase towards the top
-        TubeShape s = roundTube();
+        TubeShape s = roundTube(detail);
         s.rows = 24;
         s.radius = [](float, float t) { return kTubeRadius * (1 + 0.28f * t * t * t); };
         return s;
     }
     case 4: {  // a rolled lip round the top
-        TubeShape s = roundTube(0.96f);
+        TubeShape s = roundTube(detail, 0.96f);
         s.rimWidth = 0.09f;
         s.rimHeight = 0.22f;
         return s;
     }
     case 5: {
-        TubeShape s = polygonTube(4, 0.52f);
+        TubeShape s = polygonTube(4, 0.52f, true);
         s.rows = 24;
         s.twist = [](float t) { return t * kPi / 2; };
         return s;
     }
     case 6: return polygonTube(8, 0.55f);
     case 7: {  // slim waist
-        TubeShape s = roundTube();
+        TubeShape s = roundTube(detail);
         s.rows = 24;
         s.radius = [](float, float t) { return kTubeRadius * (1 - 0.08f * std::sin(kPi * t)); };
         return s;
     }
     case 8: {  // fluted glass
-        TubeShape s = roundTube();
-        s.columns = 120;
+        TubeShape s = roundTube(detail);
+        s.columns = steps(120, detail, 36);
         s.radius = [](float phi, float) { return kTubeRadius * (1 + 0.055f * std::cos(12 * phi)); };
         return s;
     }
     case 9: {  // a soft round base and a lip, like laboratory glass
-        TubeShape s = roundTube();
+        TubeShape s = roundTube(detail);
         s.bottomFillet = 0.2f;
         s.rimWidth = 0.06f;
         s.rimHeight = 0.16f;
         return s;
     }
     case 10: {  // bamboo: a swelling ring between each pair of slots
-        TubeShape s = roundTube(0.97f);
+        TubeShape s = roundTube(detail, 0.97f);
         s.rows = 64;
         s.radius = [](float, float t) {
             const float y = t * kTubeHeight;
@@ -211,7 +220,7 @@ TubeShape bucketTheme(int theme) {
         return s;
     }
     case 11: {
-        TubeShape s = polygonTube(6, 0.54f);
+        TubeShape s = polygonTube(6, 0.54f, true);
         s.rows = 24;
         s.twist = [](float t) { return t * kPi * 2 / 3; };
         return s;
@@ -285,38 +294,96 @@ std::string bucketThemeMeshName(int theme) { return "bucket_theme_" + std::to_st
 
 namespace {
 
-// The 24 theme meshes never change once made, so a process makes them once, spread over the
-// cores: every later run (a restart of the app in the simulator, every test) shares them, and the
-// first launch waits for the slowest mesh rather than for the sum.
+// Stand-ins of the theme meshes, as fractions of the full detail. A curve cut into n steps round
+// strays from the true outline by r (1 - cos(pi / n)); kept within half a pixel, a ball 300 pixels
+// wide gets the full 40 steps, one 70 pixels wide 20 and one 25 pixels wide 12.
+constexpr float kStandInDetails[] = {0.3f, 0.5f, 0.7f};
+
+// The widest on the screen, in pixels, that a curve of `stepsAround` steps stays within half a
+// pixel of its true outline.
+float widestGoodPixels(int stepsAround) { return 1 / (1 - std::cos(kPi / float(stepsAround))); }
+
+struct ThemeShape {
+    int stepsAround;  // at full detail; 0 for a shape with no curves to thin
+    ShapeFn make;
+};
+constexpr ThemeShape kBallThemes[kThemeCount] = {
+    {40, sphere}, {0, cube},  {64, roundedCube}, {0, octahedron}, {0, icosahedron}, {40, cylinder},
+    {0, star},    {72, heart}, {40, torus},      {40, drop},      {0, gem},         {40, capsule}};
+// Steps round the bucket themes at full detail, 0 for the polygon tubes. The fluted glass counts
+// as the round tube it is cut from: its flutes are fine detail that a small tube does not show.
+constexpr int kBucketStepsAround[kThemeCount] = {48, 0, 0, 48, 48, 0, 0, 48, 48, 48, 48, 0};
+
+MeshPtr ballMesh(int theme, float detail) {
+    MeshBuilder b;
+    kBallThemes[theme].make(b, detail);
+    b.fitUnitBound();
+    MeshPtr mesh = b.build(ballThemeMeshName(theme));
+    mesh->sphere = theme == 0;
+    return mesh;
+}
+
+MeshPtr bucketMesh(int theme, float detail) {
+    MeshBuilder b;
+    addTube(b, bucketTheme(theme, detail));
+    return b.build(bucketThemeMeshName(theme));
+}
+
+// One mesh to make: a theme at one detail.
+struct MeshJob {
+    bool ball;
+    int theme;
+    float detail;
+    int stepsAround;
+};
+
+// The 24 theme meshes and their stand-ins never change once made, so a process makes them once,
+// spread over the cores: every later run (a restart of the app in the simulator, every test)
+// shares them, and the first launch waits for the slowest mesh rather than for the sum.
 const std::vector<MeshPtr>& themeMeshes() {
     static const std::vector<MeshPtr> meshes = [] {
-        std::vector<MeshPtr> out(size_t(2 * kThemeCount));
-        const auto make = [&out](size_t i) {
-            const int theme = int(i) / 2;
-            MeshBuilder b;
-            if (i % 2 == 0) {
-                kBallShapes[theme](b);
-                b.fitUnitBound();
-                out[i] = b.build(ballThemeMeshName(theme));
-            } else {
-                addTube(b, bucketTheme(theme));
-                out[i] = b.build(bucketThemeMeshName(theme));
+        std::vector<MeshJob> jobs;
+        for (int theme = 0; theme < kThemeCount; ++theme) {
+            for (const bool ball : {true, false}) {
+                const int around = ball ? kBallThemes[theme].stepsAround : kBucketStepsAround[theme];
+                jobs.push_back({ball, theme, 1, around});
+                if (around == 0) continue;
+                for (float detail : kStandInDetails) jobs.push_back({ball, theme, detail, around});
             }
+        }
+        std::vector<MeshPtr> made(jobs.size());
+        const auto make = [&](size_t i) {
+            const MeshJob& job = jobs[i];
+            made[i] = job.ball ? ballMesh(job.theme, job.detail) : bucketMesh(job.theme, job.detail);
         };
 #ifdef __EMSCRIPTEN__
-        for (size_t i = 0; i < out.size(); ++i) make(i);
+        for (size_t i = 0; i < jobs.size(); ++i) make(i);
 #else
         const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
         std::atomic<size_t> next{0};
         std::vector<std::thread> pool;
         for (size_t w = 1; w < workers; ++w)
             pool.emplace_back([&] {
-                for (size_t i; (i = next++) < out.size();) make(i);
+                for (size_t i; (i = next++) < jobs.size();) make(i);
             });
-        for (size_t i; (i = next++) < out.size();) make(i);
+        for (size_t i; (i = next++) < jobs.size();) make(i);
         for (std::thread& t : pool) t.join();
 #endif
-        return out;
+        // Each full mesh takes its stand-ins along, coarsest first; a stand-in that is no
+        // coarser than the next finer one is left out.
+        std::vector<MeshPtr> full;
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            if (jobs[i].detail == 1) {
+                full.push_back(made[i]);
+                continue;
+            }
+            Mesh& owner = *full.back();
+            const int around = std::max(1, int(std::lround(float(jobs[i].stepsAround) * jobs[i].detail)));
+            if (made[i]->indices.size() >= owner.indices.size()) continue;
+            if (!owner.coarser.empty() && made[i]->indices.size() <= owner.coarser.back().mesh->indices.size()) continue;
+            owner.coarser.push_back({widestGoodPixels(around), made[i]});
+        }
+        return full;
     }();
     return meshes;
 }

@@ -1,8 +1,15 @@
 #include "platform/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace bs {
+
+uint64_t MeshIdentity::next() {
+    // Numbers only have to differ; the theme meshes are made on several threads at once.
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
 
 void Mesh::computeBounds() {
     if (vertices.empty()) {
@@ -16,6 +23,12 @@ void Mesh::computeBounds() {
         boundsMax = {std::max(boundsMax.x, v.position.x), std::max(boundsMax.y, v.position.y),
                      std::max(boundsMax.z, v.position.z)};
     }
+}
+
+const Mesh& Mesh::detailFor(float pixels) const {
+    for (const MeshDetail& d : coarser)
+        if (d.mesh && pixels <= d.maxPixels) return *d.mesh;
+    return *this;
 }
 
 }  // namespace bs

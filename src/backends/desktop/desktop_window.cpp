@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "backends/desktop/frame_pacer.h"
 #include "backends/desktop/key_names.h"
 #include "backends/desktop/png_writer.h"
@@ -34,6 +38,15 @@ void requestContext(int multisamples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples > 0 ? multisamples : 0);
 }
 
+// A software GL allocates its binning memory for every frame and frees it at the end. glibc gives
+// a freed top of the heap back to the system once it passes 128 KiB and the next frame faults it
+// in again, page by page: up to 5 ms a frame. Keeping that much memory costs nothing at the peak.
+void keepFreedMemoryForTheNextFrame() {
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
 double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
 }  // namespace
@@ -49,6 +62,7 @@ bool DesktopWindow::open(const WindowOptions& options) {
         return false;
     }
     state_->ownsSdl = true;
+    keepFreedMemoryForTheNextFrame();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
 

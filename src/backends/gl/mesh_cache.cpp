@@ -7,23 +7,15 @@ namespace bs::gl {
 
 static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "MeshVertex is uploaded as 8 packed floats");
 
-bool MeshCache::sameMesh(const Entry& e, const Mesh& mesh) {
-    return e.vertexCount == mesh.vertices.size() && e.indexCount == mesh.indices.size() && e.name == mesh.name &&
-           e.firstPosition == mesh.vertices.front().position;
-}
-
 const GpuMesh* MeshCache::get(const Mesh& mesh) {
     if (mesh.vertices.empty() || mesh.indices.empty()) return nullptr;
-    auto [it, added] = entries_.try_emplace(&mesh);
+    auto [it, added] = entries_.try_emplace(mesh.id.value());
     Entry& e = it->second;
     if (added) {
         upload(e, mesh, false);
     } else if (e.revision != mesh.revision) {
         const bool sameSizes = e.vertexCount == mesh.vertices.size() && e.indexCount == mesh.indices.size();
         upload(e, mesh, sameSizes);
-    } else if (!sameMesh(e, mesh)) {
-        release(e);
-        upload(e, mesh, false);
     }
     e.lastUsed = frame_;
     return &e.gpu;
@@ -65,8 +57,6 @@ void MeshCache::upload(Entry& e, const Mesh& mesh, bool inPlace) {
     e.revision = mesh.revision;
     e.vertexCount = mesh.vertices.size();
     e.indexCount = mesh.indices.size();
-    e.name = mesh.name;
-    e.firstPosition = mesh.vertices.front().position;
 }
 
 void MeshCache::release(Entry& e) {

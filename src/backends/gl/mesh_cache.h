@@ -1,15 +1,13 @@
 // GPU copies of the scene's meshes, uploaded once and reused every frame.
 //
 // Implements:
-//  [x] one vertex array + vertex and index buffers per mesh, keyed by the mesh's address
-//  [x] re-upload when the mesh's revision changes (in place when the sizes stay, as the water does)
-//  [x] a fresh upload when a different mesh turns up at a freed address (sizes, name or first
-//      vertex differ), so a stale copy is never drawn
+//  [x] one vertex array + vertex and index buffers per mesh, keyed by the mesh's own identity, so
+//      a mesh made where a freed one lived is never mistaken for it
+//  [x] re-upload when the mesh's revision changes (in place when the sizes stay)
 //  [x] buffers of meshes not drawn for a while are released
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 
 #include "backends/gl/gl_api.h"
@@ -47,15 +45,12 @@ private:
         GpuMesh gpu;
         uint64_t revision = 0;
         size_t vertexCount = 0, indexCount = 0;
-        std::string name;
-        Vec3 firstPosition;
         uint64_t lastUsed = 0;
     };
-    static bool sameMesh(const Entry& e, const Mesh& mesh);
     void upload(Entry& e, const Mesh& mesh, bool inPlace);
     static void release(Entry& e);
 
-    std::unordered_map<const Mesh*, Entry> entries_;
+    std::unordered_map<uint64_t, Entry> entries_;  // by MeshIdentity
     uint64_t frame_ = 0;
     uint64_t uploads_ = 0;
 };

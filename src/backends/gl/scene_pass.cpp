@@ -27,6 +27,13 @@ float determinant3(const Mat4& m) {
 
 Vec3 mix(const Color& c, const Vec3& to, float t) { return lerp(Vec3{c.r, c.g, c.b}, to, t); }
 
+// Radius of a sphere round the mesh as drawn: the bounds' half diagonal, scaled by the largest axis.
+float worldRadius(const MeshDraw& d) {
+    const float scale = std::max({length(d.world.transformDirection({1, 0, 0})), length(d.world.transformDirection({0, 1, 0})),
+                                  length(d.world.transformDirection({0, 0, 1}))});
+    return length(d.mesh->boundsMax - d.mesh->boundsMin) * 0.5f * scale;
+}
+
 constexpr float kWaterSwell = 0.22f;  // in the water mesh's own units
 
 }  // namespace
@@ -34,6 +41,7 @@ constexpr float kWaterSwell = 0.22f;  // in the water mesh's own units
 struct ScenePass::Frame {
     const DrawList* list;
     Mat4 viewProjection;
+    float pixelsPerUnitAtDepthOne;  // for sizes on the screen
     bool mirroredView;
     Vec3 studioLight, sky, ground, horizon, zenith;
     Vec2 haze;
@@ -61,9 +69,9 @@ void ScenePass::bindCommon(ShaderProgram& p, const Frame& f) {
 }
 
 void ScenePass::drawSky(const Frame& f) {
-    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     sky_.use();
     sky_.set("u_top", f.zenith);
     sky_.set("u_bottom", f.horizon);
@@ -94,9 +102,20 @@ void ScenePass::drawContactShadows(const Frame& f) {
     }
 }
 
+// How wide the mesh is drawn on the screen: the wider of its bounds' x and z extents, in pixels.
+float ScenePass::pixelsAcross(const Frame& f, const MeshDraw& d) {
+    const Mesh& m = *d.mesh;
+    const float width = std::max((m.boundsMax.x - m.boundsMin.x) * length(d.world.transformDirection({1, 0, 0})),
+                                 (m.boundsMax.z - m.boundsMin.z) * length(d.world.transformDirection({0, 0, 1})));
+    const Vec3 centre = d.world.transformPoint((m.boundsMin + m.boundsMax) * 0.5f);
+    const Vec3 eye = f.list->camera.view.transformPoint(centre);
+    const float depth = std::max(-eye.z, 1e-3f);
+    return width * f.pixelsPerUnitAtDepthOne / depth;
+}
+
 void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
     if (!d.mesh || !d.material) return;
-    const GpuMesh* gpu = meshes.get(*d.mesh);
+    const GpuMesh* gpu = meshes.get(d.mesh->coarser.empty() ? *d.mesh : d.mesh->detailFor(pixelsAcross(f, d)));
     if (!gpu) return;
     const Material& m = *d.material;
     ShaderProgram* program = &lit_;
@@ -167,6 +186,8 @@ void ScenePass::draw(const DrawList& list, MeshCache& meshes) {
     f.list = &list;
     f.viewProjection = list.camera.projection * list.camera.view;
     f.mirroredView = determinant3(list.camera.view) < 0;
+    // The projection's vertical scale: half the framebuffer's height per unit at depth one.
+    f.pixelsPerUnitAtDepthOne = list.camera.projection.m[5] * float(list.height) * 0.5f;
     const Mat4& v = list.camera.view;
     const Vec3 right{v.m[0], v.m[4], v.m[8]}, up{v.m[1], v.m[5], v.m[9]}, back{v.m[2], v.m[6], v.m[10]};
     f.studioLight = normalize(up * 0.6f - right * 0.5f + back * 1.0f);
@@ -181,18 +202,22 @@ void ScenePass::draw(const DrawList& list, MeshCache& meshes) {
     const float focus = forward.y < -0.05f && eye.y > 0 ? std::clamp(eye.y / -forward.y, 4.0f, 200.0f) : 20.0f;
     f.haze = {focus * 1.5f, focus * 3.5f};
 
-    drawSky(f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Opaque first; glass or additive materials in the opaque list wait for the blended pass.
-    std::vector<const MeshDraw*> late;
+    // Small things first and the big backdrops after them, so the floor is not shaded under the
+    // balls and the water not under the floor: a software rasteriser pays for every fragment.
+    std::vector<const MeshDraw*> opaque, late;
     for (const MeshDraw& d : list.opaque) {
-        if (d.material && (d.material->shading == Shading::Glass || d.material->shading == Shading::Particle)) {
-            late.push_back(&d);
-            continue;
-        }
-        drawMesh(f, d, meshes);
+        if (!d.mesh || !d.material) continue;
+        const Shading s = d.material->shading;
+        (s == Shading::Glass || s == Shading::Particle ? late : opaque).push_back(&d);
     }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const MeshDraw* a, const MeshDraw* b) { return worldRadius(*a) < worldRadius(*b); });
+    for (const MeshDraw* d : opaque) drawMesh(f, *d, meshes);
+    // The sky where nothing else is: at the far plane, behind everything drawn so far.
+    drawSky(f);
     drawContactShadows(f);
     for (const MeshDraw* d : late) drawMesh(f, *d, meshes);
     for (const MeshDraw& d : list.transparent) drawMesh(f, d, meshes);

@@ -26,6 +26,7 @@ private:
     struct Frame;
     void drawSky(const Frame& f);
     void drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes);
+    static float pixelsAcross(const Frame& f, const MeshDraw& d);
     void bindCommon(ShaderProgram& p, const Frame& f);
     void drawContactShadows(const Frame& f);
 
