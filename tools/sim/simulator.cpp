@@ -13,7 +13,7 @@
 #include "bucket_tap.h"
 #include "platform/log.h"
 #include "platform/widgets.h"
-#include "services/analytics_recorder.h"
+#include "platform/analytics.h"
 #include "state_dump.h"
 
 namespace bs::sim {
@@ -49,6 +49,8 @@ void Simulator::stashRecords() {
     if (!host_) return;
     const auto played = host_->takeHaptics();
     haptics_.insert(haptics_.end(), played.begin(), played.end());
+    auto events = host_->analytics().take();
+    analytics_.insert(analytics_.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
 }
 
 void Simulator::launch() {
@@ -57,7 +59,7 @@ void Simulator::launch() {
     host_.reset();
     startFreshRun();
     host_ = std::make_unique<HeadlessHost>(options_.fps, &store_);
-    Engine& engine = host_->engine();
+    EngineHost& engine = host_->engine();
     engine.setScreenSize(options_.width, options_.height);
     if (options_.seed) engine.random().setSeed(*options_.seed);
     content::GameSetup setup;
@@ -106,7 +108,7 @@ bool Simulator::execute(const std::string& line, std::ostream& out, std::string&
     if (cmd == "dump") {
         if (!arity(0)) return false;
         stashRecords();
-        SinceLastDump since{log().take(), std::exchange(haptics_, {}), analytics().take()};
+        SinceLastDump since{log().take(), std::exchange(haptics_, {}), std::exchange(analytics_, {})};
         out << stateDump(host_ ? &host_->engine() : nullptr, store_, since).dump() << std::endl;
         return true;
     }
@@ -148,7 +150,7 @@ bool Simulator::execute(const std::string& line, std::ostream& out, std::string&
         Vec2 point;
         std::string name;
         if (!arity(1) || !bucketPoint(w[1], point, name, error, "where")) return false;
-        const Engine& engine = host_->engine();
+        const EngineHost& engine = host_->engine();
         out << "{\"bucket\":\"" << name << "\",\"x\":" << point.x << ",\"y\":" << point.y
             << ",\"width\":" << engine.screenWidth() << ",\"height\":" << engine.screenHeight() << "}" << std::endl;
         return true;
@@ -183,7 +185,7 @@ bool Simulator::tapBucket(const std::string& which, std::string& error) {
 
 bool Simulator::bucketPoint(const std::string& which, Vec2& point, std::string& name, std::string& error,
                             const std::string& cmd) {
-    Engine& engine = host_->engine();
+    EngineHost& engine = host_->engine();
     GameManager* gm = controllerOf(engine);
     LevelManager* level = gm ? gm->levelManager() : nullptr;
     Bucket* target = nullptr;
@@ -223,7 +225,7 @@ bool Simulator::bucketPoint(const std::string& which, Vec2& point, std::string& 
 }
 
 bool Simulator::pressButton(const std::string& name, std::string& error) {
-    Engine& engine = host_->engine();
+    EngineHost& engine = host_->engine();
     SceneObject* o = engine.scene().find(name);
     Rect r;
     if (!o || !o->getComponent<Button>() || !uiScreenRect(*o, engine.screenWidth(), engine.screenHeight(), r)) {

@@ -11,6 +11,7 @@
 
 #include "backends/headless/headless_host.h"
 #include "content/game_setup.h"
+#include "platform/analytics.h"
 #include "platform/preference_store.h"
 
 namespace bs::sim {
@@ -34,7 +35,7 @@ public:
     bool execute(const std::string& line, std::ostream& out, std::string& error);
 
     // The running application's engine; null before the first launch.
-    Engine* engine() { return host_ ? &host_->engine() : nullptr; }
+    EngineHost* engine() { return host_ ? &host_->engine() : nullptr; }
 
 private:
     void launch();
@@ -49,6 +50,7 @@ private:
     PreferenceStore& store_;
     std::unique_ptr<HeadlessHost> host_;
     std::vector<std::string> haptics_;  // kept across a restart until the next dump
+    std::vector<AnalyticsEvent> analytics_;
 };
 
 }  // namespace bs::sim

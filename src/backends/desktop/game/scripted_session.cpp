@@ -82,7 +82,7 @@ int runScriptedSession(const GameOptions& options) {
         std::cerr << "ballsort: " << error << "\n";
         return 2;
     }
-    Engine* engine = simulator.engine();
+    EngineHost* engine = simulator.engine();
     if (!engine) {
         std::cerr << "ballsort: the script did not start the game\n";
         return 2;
