@@ -104,7 +104,7 @@ int runScriptedSession(const GameOptions& options) {
                 t = now;
             };
             if (!options.benchFrom.empty() && i % kFramesPerTap == 0) {
-                if (!simulator.execute("tap " + taps[(i / kFramesPerTap) % 4], dumps, error)) {
+                if (!runner.execute("tap " + taps[(i / kFramesPerTap) % 4], dumps, error)) {
                     std::cerr << "ballsort: " << error << "\n";
                     return 2;
                 }
