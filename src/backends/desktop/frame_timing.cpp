@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <sys/resource.h>
+
 namespace bs::desktop {
 
 namespace {
@@ -20,19 +22,30 @@ double median(const std::vector<FrameParts>& frames, F part) {
     return v[v.size() / 2];
 }
 
+double processCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 }  // namespace
 
+FrameRecord::FrameRecord() : cpuStartMs_(processCpuMs()) {}
+
 std::string FrameRecord::jsonFields() const {
-    char text[320];
+    const double cpuPerFrame = frames_.empty() ? 0 : (processCpuMs() - cpuStartMs_) / double(frames_.size());
+    char text[360];
     std::snprintf(text, sizeof text,
                   "\"frames\":%zu,\"frame_ms_median\":%.3f,\"logic_us_median\":%.2f,\"build_ms_median\":%.3f,"
-                  "\"issue_ms_median\":%.3f,\"raster_ms_median\":%.3f,\"present_ms_median\":%.3f",
+                  "\"issue_ms_median\":%.3f,\"raster_ms_median\":%.3f,\"present_ms_median\":%.3f,"
+                  "\"cpu_ms_per_frame\":%.3f",
                   frames_.size(), median(frames_, [](const FrameParts& f) { return f.total(); }),
                   median(frames_, [](const FrameParts& f) { return f.logic * 1000; }),
                   median(frames_, [](const FrameParts& f) { return f.build; }),
                   median(frames_, [](const FrameParts& f) { return f.issue; }),
                   median(frames_, [](const FrameParts& f) { return f.raster; }),
-                  median(frames_, [](const FrameParts& f) { return f.present; }));
+                  median(frames_, [](const FrameParts& f) { return f.present; }), cpuPerFrame);
     return text;
 }
 

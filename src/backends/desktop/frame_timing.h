@@ -20,15 +20,20 @@ struct FrameParts {
 
 class FrameRecord {
 public:
+    // Starts the processor-time count: on a shared machine the wall clock of a frame drawn by
+    // every core says as much about the neighbours as about the frame.
+    FrameRecord();
     void add(const FrameParts& parts) { frames_.push_back(parts); }
     bool empty() const { return frames_.empty(); }
 
     // "frames":N,"frame_ms_median":..,"logic_us_median":..,"build_ms_median":..,"issue_ms_median":..,
-    // "raster_ms_median":..,"present_ms_median":.. (no braces, to join other fields).
+    // "raster_ms_median":..,"present_ms_median":..,"cpu_ms_per_frame":.. (no braces, to join other
+    // fields); the processor time is that of all the process's threads since construction.
     std::string jsonFields() const;
 
 private:
     std::vector<FrameParts> frames_;
+    double cpuStartMs_;
 };
 
 // Milliseconds on the steady clock, for differences.

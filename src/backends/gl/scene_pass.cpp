@@ -49,7 +49,8 @@ struct ScenePass::Frame {
 
 bool ScenePass::init() {
     using namespace shaders;
-    return lit_.build("lit", kMeshVertex, kLitFragment) && glass_.build("glass", kMeshVertex, kGlassFragment) &&
+    return lit_.build("lit", kMeshVertex, kLitFragment) && sphere_.build("sphere", kSphereVertex, kSphereFragment) &&
+           glass_.build("glass", kMeshVertex, kGlassFragment) &&
            water_.build("water", kMeshVertex, kWaterFragment) && flat_.build("flat", kMeshVertex, kFlatFragment) &&
            sky_.build("sky", kSkyVertex, kSkyFragment) && shadow_.build("contact shadow", kShadowVertex, kShadowFragment);
 }
@@ -113,8 +114,32 @@ float ScenePass::pixelsAcross(const Frame& f, const MeshDraw& d) {
     return width * f.pixelsPerUnitAtDepthOne / depth;
 }
 
+// Scale of the world matrix when it is the same along every axis, else 0.
+static float uniformScale(const Mat4& world) {
+    const float x = length(world.transformDirection({1, 0, 0})), y = length(world.transformDirection({0, 1, 0})),
+                z = length(world.transformDirection({0, 0, 1}));
+    return std::fabs(x - y) < x * 1e-3f && std::fabs(x - z) < x * 1e-3f ? x : 0;
+}
+
+bool ScenePass::drawSphere(const Frame& f, const MeshDraw& d) {
+    const Mesh& m = *d.mesh;
+    const float scale = uniformScale(d.world);
+    if (!m.sphere || d.material->shading != Shading::Lit || scale <= 0) return false;
+    bindCommon(sphere_, f);
+    sphere_.set("u_center", d.world.transformPoint((m.boundsMin + m.boundsMax) * 0.5f));
+    sphere_.set("u_radius", (m.boundsMax.y - m.boundsMin.y) * 0.5f * scale);
+    sphere_.set("u_color", d.material->mainColor());
+    sphere_.set("u_gloss", d.material->value("_Glossiness", 0.5f));
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    return true;
+}
+
 void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
     if (!d.mesh || !d.material) return;
+    if (drawSphere(f, d)) return;
     const GpuMesh* gpu = meshes.get(d.mesh->coarser.empty() ? *d.mesh : d.mesh->detailFor(pixelsAcross(f, d)));
     if (!gpu) return;
     const Material& m = *d.material;

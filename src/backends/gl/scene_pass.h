@@ -3,6 +3,9 @@
 // Implements:
 //  [x] sky gradient derived from the camera's clear colour, behind everything
 //  [x] Lit: diffuse + hemisphere ambient + sun and studio specular highlights + rim
+//  [x] spheres (meshes marked so, scaled alike on every axis) drawn as squares facing the eye that
+//      find the ball's surface per pixel: round at any size for two triangles
+//  [x] meshes drawn as their coarser stand-ins when small on the screen
 //  [x] Water: faceted normals, fresnel blend of "_Color" and "_FresColor", waves by DrawList::time,
 //      haze into the horizon colour
 //  [x] Glass: depth-tested, no depth writes, inner faces before outer ones, in the list's order
@@ -27,10 +30,12 @@ private:
     void drawSky(const Frame& f);
     void drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes);
     static float pixelsAcross(const Frame& f, const MeshDraw& d);
+    // A lit sphere as a square facing the eye; false when the draw is not one.
+    bool drawSphere(const Frame& f, const MeshDraw& d);
     void bindCommon(ShaderProgram& p, const Frame& f);
     void drawContactShadows(const Frame& f);
 
-    ShaderProgram lit_, glass_, water_, flat_, sky_, shadow_;
+    ShaderProgram lit_, sphere_, glass_, water_, flat_, sky_, shadow_;
 };
 
 }  // namespace bs::gl

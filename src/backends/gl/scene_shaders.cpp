@@ -42,36 +42,88 @@ void main() {
     "vec3 facingNormal(vec3 n) { n = normalize(n); return gl_FrontFacing ? n : -n; }\n" \
     "float highlight(vec3 n, vec3 l, vec3 v, float power) { return pow(max(dot(n, normalize(l + v)), 0.0), power); }\n"
 
+// The lit surface colour at world point p with normal n (unit, facing the viewer), shared by the
+// lit meshes and the spheres.
+#define BS_LIT_SHADE \
+    BS_LIGHTING_COMMON \
+    "uniform vec4 u_color;\n" \
+    "uniform float u_gloss;\n" \
+    "uniform vec3 u_horizon;\n" \
+    "uniform vec2 u_haze;   // distances where the haze starts and where it is complete\n" \
+    "vec3 litColor(vec3 n, vec3 p) {\n" \
+    "    vec3 v = normalize(u_eye - p);\n" \
+    "    vec3 l = -u_lightDirection;\n" \
+    "    // The studio light keeps the side the player sees lit wherever the scene's sun stands.\n" \
+    "    float sun = max(dot(n, l), 0.0);\n" \
+    "    float studio = max(dot(n, u_studioLight), 0.0);\n" \
+    "    vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);\n" \
+    "    vec3 base = u_color.rgb;\n" \
+    "    vec3 lit = base * (ambient * 0.42 + sun * 0.28 + studio * 0.50);\n" \
+    "    float power = mix(12.0, 90.0, u_gloss);\n" \
+    "    float specular = highlight(n, l, v, power) * 0.45 + highlight(n, u_studioLight, v, power * 1.6) * 0.75;\n" \
+    "    float rim = 1.0 - clamp(dot(n, v), 0.0, 1.0);\n" \
+    "    rim *= rim * rim;\n" \
+    "    // Highlights blend towards white rather than add, so a flat facet caught by the light keeps\n" \
+    "    // a trace of its colour.\n" \
+    "    lit = mix(min(lit, vec3(1.0)), vec3(1.0), clamp(specular * u_gloss, 0.0, 0.85)) + u_sky * rim * 0.2 * u_gloss;\n" \
+    "    // Far surfaces melt into the horizon, so the floor's far edge never cuts the sky.\n" \
+    "    float haze = smoothstep(u_haze.x, u_haze.y, length(u_eye - p));\n" \
+    "    return mix(min(lit, vec3(1.0)), u_horizon, haze);\n" \
+    "}\n"
+
 const char* const kLitFragment = R"(#version 300 es
 precision highp float;
 in vec3 v_position;
 in vec3 v_normal;
 in vec2 v_uv;
-uniform vec4 u_color;
-uniform float u_gloss;
-uniform vec3 u_horizon;
-uniform vec2 u_haze;   // distances where the haze starts and where it is complete
-)" BS_LIGHTING_COMMON R"(
+)" BS_LIT_SHADE R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(litColor(facingNormal(v_normal), v_position), u_color.a); }
+)";
+
+// A sphere drawn as a triangle that faces the eye and covers its outline; the fragment shader finds
+// where the eye's ray meets the sphere, and shades and depth-tests that point: a perfectly round
+// ball for one triangle.
+const char* const kSphereVertex = R"(#version 300 es
+uniform mat4 u_viewProjection;
+uniform vec3 u_eye;
+uniform vec3 u_center;
+uniform float u_radius;
+out vec3 v_position;
+void main() {
+    // One triangle round the square [-1, 1] x [-1, 1].
+    const vec2 corners[3] = vec2[3](vec2(-1, -1), vec2(3, -1), vec2(-1, 3));
+    vec3 toCenter = u_center - u_eye;
+    float d = length(toCenter);
+    vec3 forward = toCenter / d;
+    vec3 right = normalize(cross(forward, abs(forward.y) < 0.99 ? vec3(0, 1, 0) : vec3(1, 0, 0)));
+    vec3 up = cross(right, forward);
+    // The rays that graze the sphere cross the square's plane this far from the centre.
+    float reach = u_radius * d / sqrt(max(d * d - u_radius * u_radius, 1e-6)) * 1.02;
+    vec2 c = corners[gl_VertexID];
+    v_position = u_center + (right * c.x + up * c.y) * reach;
+    gl_Position = u_viewProjection * vec4(v_position, 1.0);
+}
+)";
+
+const char* const kSphereFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_position;
+uniform mat4 u_viewProjection;
+uniform vec3 u_center;
+uniform float u_radius;
+)" BS_LIT_SHADE R"(
 out vec4 fragColor;
 void main() {
-    vec3 n = facingNormal(v_normal);
-    vec3 v = normalize(u_eye - v_position);
-    vec3 l = -u_lightDirection;
-    // The studio light keeps the side the player sees lit wherever the scene's sun stands.
-    float sun = max(dot(n, l), 0.0);
-    float studio = max(dot(n, u_studioLight), 0.0);
-    vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
-    vec3 base = u_color.rgb;
-    vec3 lit = base * (ambient * 0.42 + sun * 0.28 + studio * 0.50);
-    float power = mix(12.0, 90.0, u_gloss);
-    float specular = highlight(n, l, v, power) * 0.45 + highlight(n, u_studioLight, v, power * 1.6) * 0.75;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    // Highlights blend towards white rather than add, so a flat facet caught by the light keeps
-    // a trace of its colour.
-    lit = mix(min(lit, vec3(1.0)), vec3(1.0), clamp(specular * u_gloss, 0.0, 0.85)) + u_sky * rim * 0.2 * u_gloss;
-    // Far surfaces melt into the horizon, so the floor's far edge never cuts the sky.
-    float haze = smoothstep(u_haze.x, u_haze.y, length(u_eye - v_position));
-    fragColor = vec4(mix(min(lit, vec3(1.0)), u_horizon, haze), u_color.a);
+    vec3 ray = normalize(v_position - u_eye);
+    vec3 fromCenter = u_eye - u_center;
+    float b = dot(ray, fromCenter);
+    float disc = b * b - dot(fromCenter, fromCenter) + u_radius * u_radius;
+    if (disc < 0.0) discard;
+    vec3 p = u_eye + ray * (-b - sqrt(disc));
+    vec4 clip = u_viewProjection * vec4(p, 1.0);
+    gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
+    fragColor = vec4(litColor((p - u_center) / u_radius, p), u_color.a);
 }
 )";
 
@@ -85,12 +137,22 @@ uniform float u_gloss;
 uniform float u_alpha;
 )" BS_LIGHTING_COMMON R"(
 out vec4 fragColor;
+// x^n for large n without pow: (1 - n (1 - x) / 8)^8 tends to exp(-n (1 - x)), which is close to
+// x^n where a highlight shows.
+float sharp(float x, float n) {
+    float t = max(1.0 - n * (1.0 - x) * 0.125, 0.0);
+    t *= t;
+    t *= t;
+    return t * t;
+}
 void main() {
     vec3 n = facingNormal(v_normal);
     vec3 v = normalize(u_eye - v_position);
     float facing = abs(dot(n, v));
-    float edge = pow(1.0 - facing, 2.2);
-    float specular = highlight(n, -u_lightDirection, v, 140.0) * 0.9 + highlight(n, u_studioLight, v, 60.0) * 0.7;
+    float rim = 1.0 - facing;
+    float edge = rim * rim;
+    float specular = sharp(dot(n, normalize(v - u_lightDirection)), 140.0) * 0.9
+                   + sharp(dot(n, normalize(v + u_studioLight)), 60.0) * 0.7;
     specular *= u_gloss;
     // Face-on the glass barely tints what is behind it; towards the silhouette it turns a deeper
     // blue and more opaque, which is what outlines a tube against the white floor.

@@ -1,10 +1,12 @@
-// GLSL ES 3.00 sources for the 3D part of a frame: sky backdrop, lit, glass, water and flat meshes.
+// GLSL ES 3.00 sources for the 3D part of a frame: sky backdrop, lit meshes and spheres, glass, water and flat meshes.
 #pragma once
 
 namespace bs::gl::shaders {
 
 extern const char* const kMeshVertex;     // shared by every mesh program; waves the water
 extern const char* const kLitFragment;    // glossy balls and the floor
+extern const char* const kSphereVertex;   // a lit sphere as a square facing the eye
+extern const char* const kSphereFragment;
 extern const char* const kGlassFragment;  // tubes: tinted, clear face-on, bright at the edges
 extern const char* const kWaterFragment;  // faceted water between "_Color" and "_FresColor"
 extern const char* const kFlatFragment;   // unlit and additive meshes
