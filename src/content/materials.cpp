@@ -61,6 +61,9 @@ void registerMaterials(Resources& resources) {
 
     MaterialPtr floor = makeMaterial(kFloorMaterial, Shading::Lit, {0.92f, 0.94f, 0.98f, 1});
     floor->setFloat("_Glossiness", 0.25f);
+    // Matte and cut into unit cells: lit at the corners it looks the same for a fraction of the
+    // cost of lighting the three quarters of the screen it covers pixel by pixel.
+    floor->setFloat("_CornerLighting", 1);
     resources.addMaterial(floor);
 
     MaterialPtr water = makeMaterial(kWaterMaterial, Shading::Water, {0.26f, 0.62f, 0.88f, 1});

@@ -231,13 +231,22 @@ TubeShape bucketTheme(int theme, float detail) {
 // ---- the rest of the scene ----
 
 // A slab in the local xy plane whose top face looks along +z; the floor's default rotation turns
-// it to lie flat with that face up.
+// it to lie flat with that face up. The top is cut into cells a unit wide so that a renderer may
+// light it at the corners and blend across (its material asks for that); the sides share the
+// top's edge points, so no seam opens between them.
 MeshPtr floorMesh() {
     MeshBuilder b;
-    const float x = 9, y = 14, depth = 0.1f;
-    std::vector<Vec3> corners;
-    for (int i = 0; i < 8; ++i) corners.push_back({i & 1 ? x : -x, i & 2 ? y : -y, i & 4 ? 0.0f : -depth});
-    addConvexPolyhedron(b, corners, {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}});
+    constexpr float kHalfX = 9, kHalfY = 14, kDepth = 0.1f;
+    constexpr int kColumns = 18, kRows = 28;
+    const auto at = [](float u, float v, float z) { return Vec3{-kHalfX + 2 * kHalfX * u, -kHalfY + 2 * kHalfY * v, z}; };
+    b.beginGroup(0);
+    b.surface(kColumns, kRows, [&](float u, float v) { return at(u, v, 0); });
+    // The four sides, each from the top edge down, outside facing out.
+    b.surface(kColumns, 1, [&](float u, float v) { return at(u, 0, -kDepth * v); }, true);
+    b.surface(kColumns, 1, [&](float u, float v) { return at(u, 1, -kDepth * v); });
+    b.surface(kRows, 1, [&](float u, float v) { return at(0, u, -kDepth * v); });
+    b.surface(kRows, 1, [&](float u, float v) { return at(1, u, -kDepth * v); }, true);
+    b.polygon({at(0, 0, -kDepth), at(0, 1, -kDepth), at(1, 1, -kDepth), at(1, 0, -kDepth)});
     return b.build(kFloorMesh);
 }
 

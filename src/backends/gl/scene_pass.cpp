@@ -50,6 +50,7 @@ struct ScenePass::Frame {
 bool ScenePass::init() {
     using namespace shaders;
     return lit_.build("lit", kMeshVertex, kLitFragment) && sphere_.build("sphere", kSphereVertex, kSphereFragment) &&
+           cornerLit_.build("corner-lit", kCornerLitVertex, kCornerLitFragment) &&
            glass_.build("glass", kMeshVertex, kGlassFragment) &&
            water_.build("water", kMeshVertex, kWaterFragment) && flat_.build("flat", kMeshVertex, kFlatFragment) &&
            sky_.build("sky", kSkyVertex, kSkyFragment) && shadow_.build("contact shadow", kShadowVertex, kShadowFragment);
@@ -145,7 +146,7 @@ void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
     const Material& m = *d.material;
     ShaderProgram* program = &lit_;
     switch (m.shading) {
-    case Shading::Lit: program = &lit_; break;
+    case Shading::Lit: program = m.value("_CornerLighting") > 0 ? &cornerLit_ : &lit_; break;
     case Shading::Glass: program = &glass_; break;
     case Shading::Water: program = &water_; break;
     case Shading::Unlit:

@@ -2,7 +2,8 @@
 //
 // Implements:
 //  [x] sky gradient derived from the camera's clear colour, behind everything
-//  [x] Lit: diffuse + hemisphere ambient + sun and studio specular highlights + rim
+//  [x] Lit: diffuse + hemisphere ambient + sun and studio specular highlights + rim; per corner
+//      and blended for materials that ask for it ("_CornerLighting" > 0: broad, matte, finely cut)
 //  [x] spheres (meshes marked so, scaled alike on every axis) drawn as squares facing the eye that
 //      find the ball's surface per pixel: round at any size for two triangles
 //  [x] meshes drawn as their coarser stand-ins when small on the screen
@@ -35,7 +36,7 @@ private:
     void bindCommon(ShaderProgram& p, const Frame& f);
     void drawContactShadows(const Frame& f);
 
-    ShaderProgram lit_, sphere_, glass_, water_, flat_, sky_, shadow_;
+    ShaderProgram lit_, cornerLit_, sphere_, glass_, water_, flat_, sky_, shadow_;
 };
 
 }  // namespace bs::gl

@@ -39,8 +39,10 @@ void main() {
     "uniform vec3 u_studioLight;\n"    /* towards the studio highlight */ \
     "uniform vec3 u_sky;\n" \
     "uniform vec3 u_ground;\n" \
-    "vec3 facingNormal(vec3 n) { n = normalize(n); return gl_FrontFacing ? n : -n; }\n" \
     "float highlight(vec3 n, vec3 l, vec3 v, float power) { return pow(max(dot(n, normalize(l + v)), 0.0), power); }\n"
+
+// The normal of the side of the surface the eye sees, for fragment shaders.
+#define BS_FACING_NORMAL "vec3 facingNormal(vec3 n) { n = normalize(n); return gl_FrontFacing ? n : -n; }\n"
 
 // The lit surface colour at world point p with normal n (unit, facing the viewer), shared by the
 // lit meshes and the spheres.
@@ -76,9 +78,33 @@ precision highp float;
 in vec3 v_position;
 in vec3 v_normal;
 in vec2 v_uv;
-)" BS_LIT_SHADE R"(
+)" BS_LIT_SHADE BS_FACING_NORMAL R"(
 out vec4 fragColor;
 void main() { fragColor = vec4(litColor(facingNormal(v_normal), v_position), u_color.a); }
+)";
+
+// Lit at the corners and blended across each triangle, for broad matte surfaces cut finely enough
+// that nothing of the light is lost between corners (the floor): the fragments cost next to nothing.
+const char* const kCornerLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_world;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProjection;
+)" BS_LIT_SHADE R"(
+out vec4 v_color;
+void main() {
+    vec4 world = u_world * vec4(a_position, 1.0);
+    v_color = vec4(litColor(normalize(u_normalMatrix * a_normal), world.xyz), u_color.a);
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+const char* const kCornerLitFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 fragColor;
+void main() { fragColor = v_color; }
 )";
 
 // A sphere drawn as a triangle that faces the eye and covers its outline; the fragment shader finds
@@ -135,7 +161,7 @@ in vec2 v_uv;
 uniform vec4 u_color;
 uniform float u_gloss;
 uniform float u_alpha;
-)" BS_LIGHTING_COMMON R"(
+)" BS_LIGHTING_COMMON BS_FACING_NORMAL R"(
 out vec4 fragColor;
 // x^n for large n without pow: (1 - n (1 - x) / 8)^8 tends to exp(-n (1 - x)), which is close to
 // x^n where a highlight shows.

@@ -5,6 +5,8 @@ namespace bs::gl::shaders {
 
 extern const char* const kMeshVertex;     // shared by every mesh program; waves the water
 extern const char* const kLitFragment;    // glossy balls and the floor
+extern const char* const kCornerLitVertex;    // lit at the corners: the floor
+extern const char* const kCornerLitFragment;
 extern const char* const kSphereVertex;   // a lit sphere as a square facing the eye
 extern const char* const kSphereFragment;
 extern const char* const kGlassFragment;  // tubes: tinted, clear face-on, bright at the edges
