@@ -51,7 +51,7 @@ bool ScenePass::init() {
     using namespace shaders;
     return lit_.build("lit", kMeshVertex, kLitFragment) && sphere_.build("sphere", kSphereVertex, kSphereFragment) &&
            cornerLit_.build("corner-lit", kCornerLitVertex, kCornerLitFragment) &&
-           glass_.build("glass", kMeshVertex, kGlassFragment) &&
+           glass_.build("glass", kGlassVertex, kGlassFragment) &&
            water_.build("water", kMeshVertex, kWaterFragment) && flat_.build("flat", kMeshVertex, kFlatFragment) &&
            sky_.build("sky", kSkyVertex, kSkyFragment) && shadow_.build("contact shadow", kShadowVertex, kShadowFragment);
 }
@@ -134,7 +134,7 @@ bool ScenePass::drawSphere(const Frame& f, const MeshDraw& d) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 18);
     return true;
 }
 

@@ -4,7 +4,7 @@
 //  [x] sky gradient derived from the camera's clear colour, behind everything
 //  [x] Lit: diffuse + hemisphere ambient + sun and studio specular highlights + rim; per corner
 //      and blended for materials that ask for it ("_CornerLighting" > 0: broad, matte, finely cut)
-//  [x] spheres (meshes marked so, scaled alike on every axis) drawn as squares facing the eye that
+//  [x] spheres (meshes marked so, scaled alike on every axis) drawn as octagons facing the eye that
 //      find the ball's surface per pixel: round at any size for two triangles
 //  [x] meshes drawn as their coarser stand-ins when small on the screen
 //  [x] Water: faceted normals, fresnel blend of "_Color" and "_FresColor", waves by DrawList::time,
@@ -31,7 +31,7 @@ private:
     void drawSky(const Frame& f);
     void drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes);
     static float pixelsAcross(const Frame& f, const MeshDraw& d);
-    // A lit sphere as a square facing the eye; false when the draw is not one.
+    // A lit sphere as an octagon facing the eye; false when the draw is not one.
     bool drawSphere(const Frame& f, const MeshDraw& d);
     void bindCommon(ShaderProgram& p, const Frame& f);
     void drawContactShadows(const Frame& f);

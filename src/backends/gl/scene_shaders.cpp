@@ -107,9 +107,9 @@ out vec4 fragColor;
 void main() { fragColor = v_color; }
 )";
 
-// A sphere drawn as a triangle that faces the eye and covers its outline; the fragment shader finds
-// where the eye's ray meets the sphere, and shades and depth-tests that point: a perfectly round
-// ball for one triangle.
+// A sphere drawn as an octagon that faces the eye and covers its outline; the fragment shader
+// finds where the eye's ray meets the sphere, and shades and depth-tests that point: a perfectly
+// round ball for six triangles.
 const char* const kSphereVertex = R"(#version 300 es
 uniform mat4 u_viewProjection;
 uniform vec3 u_eye;
@@ -117,16 +117,18 @@ uniform vec3 u_center;
 uniform float u_radius;
 out vec3 v_position;
 void main() {
-    // One triangle round the square [-1, 1] x [-1, 1].
-    const vec2 corners[3] = vec2[3](vec2(-1, -1), vec2(3, -1), vec2(-1, 3));
+    // An octagon round the unit circle, as six triangles fanned from its first corner: little
+    // more than the circle, so few fragments are shaded only to be thrown away.
+    int corner = gl_VertexID % 3 == 0 ? 0 : gl_VertexID / 3 + gl_VertexID % 3;
+    float angle = 0.39269908 + 0.78539816 * float(corner);
+    vec2 c = vec2(cos(angle), sin(angle)) * 1.0823922;
     vec3 toCenter = u_center - u_eye;
     float d = length(toCenter);
     vec3 forward = toCenter / d;
     vec3 right = normalize(cross(forward, abs(forward.y) < 0.99 ? vec3(0, 1, 0) : vec3(1, 0, 0)));
     vec3 up = cross(right, forward);
-    // The rays that graze the sphere cross the square's plane this far from the centre.
+    // The rays that graze the sphere cross the octagon's plane this far from the centre.
     float reach = u_radius * d / sqrt(max(d * d - u_radius * u_radius, 1e-6)) * 1.02;
-    vec2 c = corners[gl_VertexID];
     v_position = u_center + (right * c.x + up * c.y) * reach;
     gl_Position = u_viewProjection * vec4(v_position, 1.0);
 }
@@ -153,15 +155,47 @@ void main() {
 }
 )";
 
+// Glass: the tint and how opaque it is are worked out at the corners (they change slowly across a
+// tube and fast only at its outline, where the columns crowd together on the screen); the sharp
+// highlights need the normal of every pixel.
+const char* const kGlassVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_world;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProjection;
+uniform vec4 u_color;
+uniform float u_alpha;
+)" BS_LIGHTING_COMMON R"(
+out vec3 v_normal;
+out vec3 v_sunHalf;     // halfway between the eye and each light, for the highlights
+out vec3 v_studioHalf;
+out vec4 v_tint;
+void main() {
+    vec4 world = u_world * vec4(a_position, 1.0);
+    vec3 n = normalize(u_normalMatrix * a_normal);
+    vec3 v = normalize(u_eye - world.xyz);
+    float rim = 1.0 - abs(dot(n, v));
+    float edge = rim * rim;
+    // Face-on the glass barely tints what is behind it; towards the silhouette it turns a deeper
+    // blue and more opaque, which is what outlines a tube against the white floor.
+    vec3 edgeColor = u_color.rgb * vec3(0.62, 0.78, 0.92);
+    v_tint = vec4(mix(u_color.rgb, edgeColor, edge), u_alpha * 0.2 + edge * 0.6);
+    v_normal = n;
+    v_sunHalf = normalize(v - u_lightDirection);
+    v_studioHalf = normalize(v + u_studioLight);
+    gl_Position = u_viewProjection * world;
+}
+)";
+
 const char* const kGlassFragment = R"(#version 300 es
 precision highp float;
-in vec3 v_position;
 in vec3 v_normal;
-in vec2 v_uv;
-uniform vec4 u_color;
+in vec3 v_sunHalf;
+in vec3 v_studioHalf;
+in vec4 v_tint;
 uniform float u_gloss;
-uniform float u_alpha;
-)" BS_LIGHTING_COMMON BS_FACING_NORMAL R"(
+)" BS_FACING_NORMAL R"(
 out vec4 fragColor;
 // x^n for large n without pow: (1 - n (1 - x) / 8)^8 tends to exp(-n (1 - x)), which is close to
 // x^n where a highlight shows.
@@ -173,19 +207,8 @@ float sharp(float x, float n) {
 }
 void main() {
     vec3 n = facingNormal(v_normal);
-    vec3 v = normalize(u_eye - v_position);
-    float facing = abs(dot(n, v));
-    float rim = 1.0 - facing;
-    float edge = rim * rim;
-    float specular = sharp(dot(n, normalize(v - u_lightDirection)), 140.0) * 0.9
-                   + sharp(dot(n, normalize(v + u_studioLight)), 60.0) * 0.7;
-    specular *= u_gloss;
-    // Face-on the glass barely tints what is behind it; towards the silhouette it turns a deeper
-    // blue and more opaque, which is what outlines a tube against the white floor.
-    vec3 edgeColor = u_color.rgb * vec3(0.62, 0.78, 0.92);
-    vec3 tint = mix(u_color.rgb, edgeColor, edge);
-    float alpha = clamp(u_alpha * 0.2 + edge * 0.6 + specular, 0.0, 0.95);
-    fragColor = vec4(min(tint + vec3(specular), vec3(1.0)), alpha);
+    float specular = (sharp(dot(n, v_sunHalf), 140.0) * 0.9 + sharp(dot(n, v_studioHalf), 60.0) * 0.7) * u_gloss;
+    fragColor = vec4(min(v_tint.rgb + vec3(specular), vec3(1.0)), clamp(v_tint.a + specular, 0.0, 0.95));
 }
 )";
 
@@ -205,18 +228,27 @@ void main() {
     // Facets: the normal of the triangle itself, for the low-poly look.
     vec3 n = normalize(cross(dFdx(v_position), dFdy(v_position)));
     vec3 toEye = u_eye - v_position;
-    vec3 v = normalize(toEye);
-    if (dot(n, v) < 0.0) n = -n;
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    float distance = length(toEye);
+    vec3 v = toEye / distance;
+    float facing = dot(n, v);
+    if (facing < 0.0) {
+        n = -n;
+        facing = -facing;
+    }
+    float fresnel = 1.0 - facing;
+    fresnel *= fresnel * fresnel;
     vec3 base = mix(u_color.rgb, u_fresColor.rgb, clamp(fresnel * 1.4, 0.0, 1.0));
-    vec3 l = -u_lightDirection;
+    vec3 h = normalize(v - u_lightDirection);
     // Shade each facet by how it tilts away from the sheet's own plane, so the low-poly pattern
     // reads at any view angle and light direction.
     vec3 tilt = n - normalize(v_normal);
-    float shade = 0.97 + 0.9 * dot(tilt, normalize(l + v));
-    float sparkle = pow(max(dot(n, normalize(l + v)), 0.0), 70.0) * 0.35;
-    vec3 c = base * shade + vec3(sparkle);
-    float haze = smoothstep(u_haze.x * 1.5, u_haze.y * 2.5, length(toEye));
+    float shade = 0.97 + 0.9 * dot(tilt, h);
+    // A glint where a facet mirrors the sun: (1 - 70 (1 - x) / 8)^8 is close to x^70 there.
+    float glint = max(1.0 - 70.0 * (1.0 - dot(n, h)) * 0.125, 0.0);
+    glint *= glint;
+    glint *= glint;
+    vec3 c = base * shade + vec3(glint * glint * 0.35);
+    float haze = smoothstep(u_haze.x * 1.5, u_haze.y * 2.5, distance);
     fragColor = vec4(mix(c, u_horizon, haze), u_color.a);
 }
 )";

@@ -7,9 +7,10 @@ extern const char* const kMeshVertex;     // shared by every mesh program; waves
 extern const char* const kLitFragment;    // glossy balls and the floor
 extern const char* const kCornerLitVertex;    // lit at the corners: the floor
 extern const char* const kCornerLitFragment;
-extern const char* const kSphereVertex;   // a lit sphere as a square facing the eye
+extern const char* const kSphereVertex;   // a lit sphere as an octagon facing the eye
 extern const char* const kSphereFragment;
-extern const char* const kGlassFragment;  // tubes: tinted, clear face-on, bright at the edges
+extern const char* const kGlassVertex;    // tubes: tinted, clear face-on, bright at the edges
+extern const char* const kGlassFragment;
 extern const char* const kWaterFragment;  // faceted water between "_Color" and "_FresColor"
 extern const char* const kFlatFragment;   // unlit and additive meshes
 extern const char* const kShadowVertex;   // soft contact shadow under a standing tube
