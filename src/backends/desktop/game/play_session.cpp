@@ -41,13 +41,15 @@ int runPlaySession(const GameOptions& options, int argc, const char* const argv[
 
     DesktopWindow window;
     gl::GlRenderer renderer;
-    if (!openGameWindow(options, {}, window, renderer)) return 1;
+    WindowOptions windowOptions;
+    if (!prefs.canSave()) windowOptions.title += " - progress cannot be saved";
+    if (!openGameWindow(options, windowOptions, window, renderer)) return 1;
     SdlVibrator vibrator;
     Haptics::setVibrator(&vibrator);
 
     startFreshRun();
     Engine engine;
-    engine.setPreferenceStore(prefs.get());
+    engine.setPreferenceStore(prefs.store.get());
     if (options.seed) engine.random().setSeed(*options.seed);
     content::GameSetup setup;
     if (options.levelsDir) setup.levelsDir = *options.levelsDir;
@@ -69,6 +71,7 @@ int runPlaySession(const GameOptions& options, int argc, const char* const argv[
         const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kMaxFrameSeconds);
         last = now;
         engine.step(float(firstFrame ? 1.0 / 60 : dt));
+        prefs.retryPendingWrites();
         engine.buildDrawList(frame);
         renderer.draw(frame);
         window.swap();
