@@ -46,9 +46,9 @@ struct BoardRun {
         LevelContainers records;
         for (int c = 0; c < kLevelContainerCount; ++c)
             records.lists[size_t(c)] = std::make_shared<const std::vector<LevelItem>>(150, largestLevel());
-        LevelLibrary::instance().provide(records);
         for (const char* key : {"installed", "tutorial_done"}) store.write(key, 1);
         host = std::make_unique<HeadlessHost>(60, &store);
+        content::levelLibraryOf(host->engine()).provide(records);
         content::installGame(host->engine());
         host->engine().launch();
         host->frames(1);
@@ -62,7 +62,7 @@ struct BoardRun {
 
 void BM_SceneReloadWith14BucketBoard(benchmark::State& state) {
     BoardRun run;
-    Engine& engine = run.host->engine();
+    EngineHost& engine = run.host->engine();
     for (auto _ : state) {
         engine.loadScene(0);
         engine.step(1.0f / 60);  // the old scene goes, scene 0 is built
@@ -76,7 +76,7 @@ BENCHMARK(BM_SceneReloadWith14BucketBoard)->Unit(benchmark::kMicrosecond)->Repet
 
 void BM_FrameDuringAMove(benchmark::State& state) {
     BoardRun run;
-    Engine& engine = run.host->engine();
+    EngineHost& engine = run.host->engine();
     GameManager& gm = run.gm();
     LevelManager& lm = *gm.levelManager();
     // Back and forth between a full bucket and a blank one, so a ball is always lifting or dropping.

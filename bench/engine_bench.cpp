@@ -25,7 +25,7 @@ void startLoop(Tweens& tweens, SceneObject& o, int index) {
 
 void BM_EngineFrame_1000Objects_100Tweens(benchmark::State& state) {
     HeadlessHost host;
-    Engine& engine = host.engine();
+    EngineHost& engine = host.engine();
     std::vector<SceneObject*> objects;
     engine.setSceneBuilder(0, [&](Scene& s) {
         SceneObject& root = s.createObject("root");

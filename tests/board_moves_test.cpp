@@ -148,12 +148,12 @@ TEST_F(Moves, LastMoveEndsTheLevel) {
     frames(33);
     lift(2);
     haptics();
-    analytics().take();
+    run.analytics().take();
     drop(1);
     ASSERT_TRUE(gm().levelEnded());
     EXPECT_EQ(haptics(), (Strings{"Light", "Light", "Light", "Light", "Light", "Light", "Special_1"}));
     EXPECT_EQ(gm().kacsn, run.engine().time() - gm().startTime);
-    const auto events = analytics().take();
+    const auto events = run.analytics().take();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, kLevelUpEvent);
     EXPECT_EQ(std::get<int64_t>(events[0].parameters.at(0).second), 0);
@@ -183,7 +183,7 @@ TEST_F(Moves, LevelEndRunsAtMostOnce) {
     lift(2);
     drop(1);
     frames(40);
-    analytics().take();
+    run.analytics().take();
     haptics();
     // Lifting from a complete bucket and dropping back would end the level again.
     gm().Clicked(b(1));
@@ -193,7 +193,7 @@ TEST_F(Moves, LevelEndRunsAtMostOnce) {
     EXPECT_TRUE(haptics().empty());
     run.engine().scene().find("LevelTester")->getComponent<LevelTester>()->GameEnd();
     gm().LevelIsFinished();
-    EXPECT_TRUE(analytics().take().empty());
+    EXPECT_TRUE(run.analytics().take().empty());
     EXPECT_TRUE(haptics().empty());
     EXPECT_FALSE(finishing());
 }
@@ -204,7 +204,7 @@ TEST_F(Moves, LevelTesterEndsAnUnsortedLevel) {
     EXPECT_TRUE(run.logged("game end !!"));
     EXPECT_TRUE(gm().levelEnded());
     EXPECT_EQ(gm().kacsn, run.engine().time() - gm().startTime);
-    EXPECT_EQ(analytics().take().size(), 2u);
+    EXPECT_EQ(run.analytics().take().size(), 2u);
 }
 
 TEST_F(Moves, PressOnTheTubeReachesTheBucket) {

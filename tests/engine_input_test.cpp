@@ -15,7 +15,7 @@ using test::Recorder;
 // Two boxes on the camera's axis, the near one in front; a button at the top of the screen.
 struct InputFixture : ::testing::Test {
     HeadlessHost host;
-    Engine& engine = host.engine();
+    EngineHost& engine = host.engine();
     void SetUp() override {
         journal().clear();
         engine.setSceneBuilder(0, [](Scene& s) {

@@ -12,7 +12,7 @@ using test::Recorder;
 
 struct InvokeFixture : ::testing::Test {
     HeadlessHost host;  // 60 frames per second
-    Engine& engine = host.engine();
+    EngineHost& engine = host.engine();
     Recorder* rec = nullptr;
     void SetUp() override {
         engine.setSceneBuilder(0, [this](Scene& s) { rec = &s.createObject("r").addComponent<Recorder>("r"); });

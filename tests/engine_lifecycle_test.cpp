@@ -11,7 +11,7 @@ using test::Recorder;
 
 struct EngineFixture : ::testing::Test {
     HeadlessHost host;
-    Engine& engine = host.engine();
+    EngineHost& engine = host.engine();
     void SetUp() override { journal().clear(); }
 };
 

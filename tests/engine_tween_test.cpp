@@ -20,7 +20,7 @@ TEST(Easing, ValuesAtProgressPoints) {
 
 struct TweenFixture : ::testing::Test {
     HeadlessHost host;
-    Engine& engine = host.engine();
+    EngineHost& engine = host.engine();
     SceneObject* obj = nullptr;
     std::vector<std::string> events;
     void SetUp() override {

@@ -20,7 +20,8 @@
 #include "content/game_setup.h"
 #include "platform/log.h"
 #include "platform/render_components.h"
-#include "services/analytics_recorder.h"
+#include "platform/analytics.h"
+#include "services/analytics_names.h"
 
 namespace bs::test {
 
@@ -75,9 +76,7 @@ inline const LevelContainers& fixtureContainers() {
     static const LevelContainers parsed = [] {
         SlotLayout layout;
         for (int entry = 0; entry < 4; ++entry) layout.points[size_t(entry)] = content::slotPoint(entry);
-        LevelContainers c = LevelLibrary::instance().containers(kFixtureLevels, layout);
-        LevelLibrary::instance().forget();
-        return c;
+        return LevelLibrary().containers(kFixtureLevels, layout);
     }();
     return parsed;
 }
@@ -87,14 +86,14 @@ public:
     explicit GameRun(const std::map<std::string, int32_t>& prefs = playedStore(0), std::string levels = kFixtureLevels,
                      const LevelContainers* records = nullptr) {
         startFreshRun();
-        if (records)
-            LevelLibrary::instance().provide(*records);
-        else if (levels == kFixtureLevels)
-            LevelLibrary::instance().provide(fixtureContainers());
         log().take();
-        analytics().take();
         for (const auto& [key, value] : prefs) store.write(key, value);
         host = std::make_unique<HeadlessHost>(60, &store);
+        LevelLibrary& library = content::levelLibraryOf(host->engine());
+        if (records)
+            library.provide(*records);
+        else if (levels == kFixtureLevels)
+            library.provide(fixtureContainers());
         content::GameSetup setup;
         setup.levelsDir = std::move(levels);
         content::installGame(host->engine(), setup);
@@ -103,7 +102,8 @@ public:
         host->takeHaptics();
     }
 
-    Engine& engine() { return host->engine(); }
+    EngineHost& engine() { return host->engine(); }
+    AnalyticsRecorder& analytics() { return host->analytics(); }
     // Stores `level` and reloads the scene, as every level change of the game does.
     void reloadAt(int32_t level) {
         store.write("level", level);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace bs {
 
 class Ball;
+class RewardedAd;
 class Background;
 class Bucket;
 class LevelItems;
@@ -71,6 +73,9 @@ public:
     std::vector<int32_t> coins;
     float targetAmount = 0.1f;
     RewardedResult rewarded_result = none;
+
+    // --- ads ---
+    std::shared_ptr<RewardedAd> rewardedAd;  // none until InitAds has run
 
     // --- coins ---
     Ref<TextLabel> coinThemeText;

@@ -14,9 +14,9 @@ void GameManager::LevelIsFinished() {
     levelEnded_ = true;
     kacsn = engine().time() - startTime;
     if (ServicesHelper* services = fbh.get()) services->LogLevelUp(current_level, kacsn);
-    for (int i = 0; i < 3; ++i) Haptics::Light();
+    for (int i = 0; i < 3; ++i) Haptics::Light(engine());
     if (SceneObject* effect = particles.get()) effect->setActive(true);
-    for (int i = 0; i < 3; ++i) Haptics::Light();
+    for (int i = 0; i < 3; ++i) Haptics::Light(engine());
     invoke("_LevelFinished", 0.65f);
 }
 

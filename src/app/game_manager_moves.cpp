@@ -36,7 +36,7 @@ void GameManager::Clicked(Bucket& b) {
         if (!ball) return;
         isClickAvailable = false;
         startPick(b);
-        Haptics::Special_2();
+        Haptics::Special_2(engine());
     }
 }
 
@@ -100,7 +100,7 @@ void GameManager::completePushAnimation(const Tween& tween) {
     Bucket* target = bucket.get();
     Ball* b = ball.get();
     if (target && b) target->Push(*b, true);
-    Haptics::Special_1();
+    Haptics::Special_1(engine());
 }
 
 }  // namespace bs

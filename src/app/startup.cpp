@@ -1,9 +1,10 @@
 #include "app/startup.h"
 
+#include "platform/engine.h"
 #include "services/app_constants.h"
 
 namespace bs {
 
-void Startup::onCreate() { AppConstants::isFirstRun(); }
+void Startup::onCreate() { AppConstants::isFirstRun(engine().prefs()); }
 
 }  // namespace bs

@@ -6,11 +6,6 @@
 
 namespace bs {
 
-LevelLibrary& LevelLibrary::instance() {
-    static LevelLibrary library;
-    return library;
-}
-
 void LevelLibrary::switchTo(const std::string& directory) {
     if (provided_ || directory == directory_) return;
     containers_ = {};

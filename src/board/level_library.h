@@ -1,5 +1,6 @@
 // The four level containers of this run: parsed from their files the first time a scene asks and
-// kept for the rest of the run, so reloading the game scene never parses them again.
+// kept for the rest of the run, so reloading the game scene never parses them again. One per engine:
+// a service the game provides to its engine when it is installed (content::installGame).
 #pragma once
 
 #include <array>
@@ -23,8 +24,6 @@ struct LevelContainers {
 
 class LevelLibrary {
 public:
-    static LevelLibrary& instance();
-
     // The containers in `directory`, read on the first call for that directory. Each refused file
     // writes one error line then, and never again in the run.
     const LevelContainers& containers(const std::string& directory, const SlotLayout& layout);

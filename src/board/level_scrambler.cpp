@@ -34,11 +34,10 @@ void shufflePass(std::vector<int32_t>& order, Random& random) {
 }
 
 // Draws from `list` until an entry is neither `never` nor, on the first two tries, `avoid`.
-Bucket* drawBucket(const std::vector<Ref<Bucket>>& list, const Bucket* never, const Bucket* avoid) {
+Bucket* drawBucket(Random& random, const std::vector<Ref<Bucket>>& list, const Bucket* never, const Bucket* avoid) {
     const auto acceptable = [&](const Bucket* b) { return b && b != never; };
     const auto firstAcceptable = std::find_if(list.begin(), list.end(), [&](const Ref<Bucket>& r) { return acceptable(r.get()); });
     if (firstAcceptable == list.end()) return nullptr;
-    Random& random = engine().random();
     for (int tries = 1; tries <= kMaxDraws; ++tries) {
         Bucket* candidate = list[size_t(random.range(0, int32_t(list.size())))].get();
         if (!acceptable(candidate) || (tries <= 2 && candidate == avoid)) continue;
@@ -193,9 +192,9 @@ void LevelManager::ShakeLevel(int32_t i) {
     CloseLevel();
 }
 
-Bucket* LevelManager::GetBucketForPick() { return drawBucket(buckets_for_pick, last_pushed.get(), last_picked.get()); }
+Bucket* LevelManager::GetBucketForPick() { return drawBucket(engine().random(), buckets_for_pick, last_pushed.get(), last_picked.get()); }
 
-Bucket* LevelManager::GetBucketForPush() { return drawBucket(buckets_for_push, last_picked.get(), last_pushed.get()); }
+Bucket* LevelManager::GetBucketForPush() { return drawBucket(engine().random(), buckets_for_push, last_picked.get(), last_pushed.get()); }
 
 void LevelManager::BallPickAndPush() {
     Bucket* source = last_picked.get();

@@ -7,6 +7,7 @@
 
 namespace bs {
 class Engine;
+class LevelLibrary;
 class Scene;
 }  // namespace bs
 
@@ -19,6 +20,9 @@ struct GameSetup {
 
 // Registers the assets (once per engine, that is once per run) and the scene 0 builder.
 void installGame(Engine& engine, const GameSetup& setup = {});
+
+// The engine's level records: the one a host provided, else one made now for the rest of the run.
+LevelLibrary& levelLibraryOf(Engine& engine);
 
 // Builds scene 0 into `scene`: the controller and its references, the board root, floor, camera,
 // screens, the theme mesh lists, the level containers and the "Bucket" and "Ball" templates.

@@ -50,11 +50,13 @@ void themeMeshLists(Scene& scene, GameManager& gm) {
 
 void levelContainers(Scene& scene, GameManager& gm, const GameSetup& setup) {
     Ref<LevelItems>* fields[kLevelContainerCount] = {&gm.container_1, &gm.container_2, &gm.container_3, &gm.container_4};
+    // The library belongs to the engine and outlives every scene of it.
+    LevelLibrary& library = levelLibraryOf(scene.engine());
     for (int c = 0; c < kLevelContainerCount; ++c) {
         SceneObject& o = scene.createObject("LevelContainer_" + std::to_string(c + 1));
         LevelItems& items = o.addComponent<LevelItems>();
         // Read when the level needs it: a level start parses one file, not four.
-        items.source = [dir = setup.levelsDir, c] { return LevelLibrary::instance().container(dir, slotLayout(), c); };
+        items.source = [&library, dir = setup.levelsDir, c] { return library.container(dir, slotLayout(), c); };
         *fields[c] = &items;
     }
 }
@@ -121,8 +123,13 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     scene.createObject("Startup").addComponent<Startup>();
 }
 
+LevelLibrary& levelLibraryOf(Engine& engine) {
+    return engine.services().findOrProvide<LevelLibrary>([] { return std::make_shared<LevelLibrary>(); });
+}
+
 void installGame(Engine& engine, const GameSetup& setup) {
     registerAssets(engine.resources());
+    levelLibraryOf(engine);
     engine.setSceneBuilder(0, [setup](Scene& scene) { buildScene0(scene, setup); });
 }
 

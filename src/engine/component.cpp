@@ -6,9 +6,7 @@
 
 namespace bs {
 
-namespace {
-Engine& engineOf(const Component& c) { return c.object().scene().engine(); }
-}  // namespace
+Engine& Component::engine() const { return object_->scene().engine(); }
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -31,18 +29,18 @@ bool Component::callOperation(const std::string& name) {
     return true;
 }
 
-void Component::invoke(const std::string& name, float delay) { engineOf(*this).scheduleInvoke(*this, name, delay, -1); }
+void Component::invoke(const std::string& name, float delay) { engine().scheduleInvoke(*this, name, delay, -1); }
 
 void Component::invokeRepeating(const std::string& name, float delay, float interval) {
-    engineOf(*this).scheduleInvoke(*this, name, delay, interval);
+    engine().scheduleInvoke(*this, name, delay, interval);
 }
 
-void Component::cancelInvoke(const std::string& name) { engineOf(*this).cancelInvoke(*this, name); }
+void Component::cancelInvoke(const std::string& name) { engine().cancelInvoke(*this, name); }
 
-void Component::cancelInvoke() { engineOf(*this).cancelInvokes(*this); }
+void Component::cancelInvoke() { engine().cancelInvokes(*this); }
 
-bool Component::isInvoking(const std::string& name) const { return engineOf(*this).isInvoking(*this, name); }
+bool Component::isInvoking(const std::string& name) const { return engine().isInvoking(*this, name); }
 
-void Component::startRoutine(Routine routine) { engineOf(*this).startRoutine(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
 
 }  // namespace bs

@@ -1,7 +1,8 @@
 // Flattens the scene into the frame's draw list: camera, opaque and glass meshes, particles, UI.
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "engine/engine_host.h"
+#include "engine/scene_access.h"
 #include "platform/gui.h"
 #include "platform/render_components.h"
 #include "platform/widgets.h"
@@ -55,7 +56,7 @@ void emitUi(SceneObject* o, int w, int h, float now, float scale, std::vector<Ui
 
 }  // namespace
 
-void Engine::buildDrawList(DrawList& out) {
+void EngineHost::buildDrawList(DrawList& out) {
     out.clear();
     out.width = width_;
     out.height = height_;
@@ -80,7 +81,7 @@ void Engine::buildDrawList(DrawList& out) {
         MeshDraw draw;
     };
     std::vector<Sorted> glass;
-    for (const auto& owned : scene_->objects_) {
+    for (const auto& owned : SceneAccess::objects(*scene_)) {
         SceneObject* o = owned.get();
         if (!o->alive()) continue;
         const MeshRenderer* r = nullptr;
@@ -109,11 +110,11 @@ void Engine::buildDrawList(DrawList& out) {
     for (SceneObject* root : scene_->roots()) emitUi(root, width_, height_, time(), scale, out.ui);
 
     Gui gui(Gui::Mode::Draw, scale);
-    for (const auto& owned : scene_->objects_) {
+    for (const auto& owned : SceneAccess::objects(*scene_)) {
         SceneObject* o = owned.get();
         if (!o->alive() || !o->activeInHierarchy()) continue;
         for (const auto& c : o->components())
-            if (c->started_ && c->enabled()) c->onGui(gui);
+            if (c->started() && c->enabled()) c->onGui(gui);
     }
     out.ui.insert(out.ui.end(), gui.items().begin(), gui.items().end());
     out.overlayTexture = gui.overlay();

@@ -1,25 +1,21 @@
-// Haptic patterns on whatever vibrator the backend plugs in; all obey the global switch.
+// Haptic patterns on the vibrator the host provides; all obey the player's switch.
 #include "platform/haptics.h"
+
+#include "platform/engine.h"
 
 namespace bs {
 
 bool Haptics::hapticsOn = true;
 
 namespace {
-Vibrator* g_vibrator = nullptr;
-void (*g_recorder)(const std::string&) = nullptr;
-
-void play(const char* operation, int ms, int amplitude) {
+void play(Engine& engine, const char* operation, int ms, int amplitude) {
     if (!Haptics::hapticsOn) return;
-    if (g_recorder) g_recorder(operation);
-    if (g_vibrator) g_vibrator->vibrate(ms, amplitude);
+    if (Vibrator* v = engine.services().find<Vibrator>()) v->vibrate({operation, ms, amplitude});
 }
 }  // namespace
 
-void Haptics::Light() { play("Light", 10, 20); }
-void Haptics::Special_1() { play("Special_1", 4, 5); }
-void Haptics::Special_2() { play("Special_2", 8, 10); }
-void Haptics::setVibrator(Vibrator* vibrator) { g_vibrator = vibrator; }
-void Haptics::setRecorder(void (*record)(const std::string&)) { g_recorder = record; }
+void Haptics::Light(Engine& engine) { play(engine, "Light", 10, 20); }
+void Haptics::Special_1(Engine& engine) { play(engine, "Special_1", 4, 5); }
+void Haptics::Special_2(Engine& engine) { play(engine, "Special_2", 8, 10); }
 
 }  // namespace bs

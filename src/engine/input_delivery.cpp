@@ -2,7 +2,8 @@
 // collider under a camera ray, whose object (or nearest ancestor that wants it) takes the press.
 #include <limits>
 
-#include "platform/engine.h"
+#include "engine/engine_host.h"
+#include "engine/scene_access.h"
 #include "platform/gui.h"
 #include "platform/render_components.h"
 #include "platform/widgets.h"
@@ -26,24 +27,25 @@ Camera* activeCamera(Scene& scene) {
 
 }  // namespace
 
-void Engine::deliverInput() {
+void EngineHost::deliverInput() {
     if (presses_.empty()) return;
     std::vector<Press> presses;
     presses.swap(presses_);
     for (const Press& p : presses) deliverPress(p);
 }
 
-bool Engine::deliverPress(const Press& p) {
+bool EngineHost::deliverPress(const Press& p) {
     // Immediate-mode buttons.
     Gui gui(Gui::Mode::Press, uiScale(width_, height_));
     gui.setPress(p.x, p.y);
-    auto& objects = scene_->objects_;
+    auto& objects = SceneAccess::objects(*scene_);
     for (size_t i = 0; i < objects.size() && !gui.pressTaken(); ++i) {
         SceneObject* o = objects[i].get();
         if (!o->alive() || !o->activeInHierarchy()) continue;
-        for (size_t k = 0; k < o->components_.size() && !gui.pressTaken(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->started_ && c->enabled_) c->onGui(gui);
+        const auto& components = SceneAccess::components(*o);
+        for (size_t k = 0; k < components.size() && !gui.pressTaken(); ++k) {
+            Component* c = components[k].get();
+            if (c->started() && c->enabled()) c->onGui(gui);
         }
     }
     if (gui.pressTaken()) return true;
@@ -70,9 +72,10 @@ bool Engine::deliverPress(const Press& p) {
     if (!target) return false;
     for (SceneObject* o = &target->object(); o; o = o->parent()) {
         bool taken = false;
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->started_ && c->isActiveAndEnabled() && c->onPointerPress()) taken = true;
+        const auto& components = SceneAccess::components(*o);
+        for (size_t k = 0; k < components.size(); ++k) {
+            Component* c = components[k].get();
+            if (c->started() && c->isActiveAndEnabled() && c->onPointerPress()) taken = true;
             if (!o->alive()) return true;
         }
         if (taken) return true;
@@ -80,7 +83,7 @@ bool Engine::deliverPress(const Press& p) {
     return false;
 }
 
-SceneObject* Engine::colliderAt(float x, float y) {
+SceneObject* EngineHost::colliderAt(float x, float y) {
     Camera* cam = activeCamera(*scene_);
     if (!cam) return nullptr;
     Vec3 origin, dir;
@@ -98,7 +101,7 @@ SceneObject* Engine::colliderAt(float x, float y) {
     return hit;
 }
 
-Component* Engine::pressTargetAt(float x, float y) {
+Component* EngineHost::pressTargetAt(float x, float y) {
     SceneObject* hit = colliderAt(x, y);
     if (!hit) return nullptr;
     return hit->components().empty() ? nullptr : hit->components().front().get();

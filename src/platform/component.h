@@ -8,6 +8,7 @@
 
 namespace bs {
 
+class Engine;
 class SceneObject;
 class Gui;
 class Routine;
@@ -36,6 +37,8 @@ public:
     virtual const char* kindName() const { return "Component"; }
 
     SceneObject& object() const { return *object_; }
+    // The engine that runs this component's scene.
+    Engine& engine() const;
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Enabled, and its object active in the hierarchy.
@@ -64,7 +67,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
-    friend class Engine;
+    friend struct SceneAccess;  // the engine-side door (engine/scene_access.h)
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/asset_source.h"
 
 #include "platform/material.h"
 #include "platform/mesh.h"
@@ -26,9 +30,20 @@ public:
     }
     bool empty() const { return materials_.empty() && meshes_.empty(); }
 
+    // Data files (level containers) come from the source the backend set; none reads nothing.
+    void setAssetSource(std::shared_ptr<const AssetSource> source) { assets_ = std::move(source); }
+    std::optional<std::string> readAsset(const std::string& name, std::string& error) const {
+        if (!assets_) {
+            error = "no asset source";
+            return std::nullopt;
+        }
+        return assets_->read(name, error);
+    }
+
 private:
     std::map<std::string, MaterialPtr> materials_;
     std::map<std::string, MeshPtr> meshes_;
+    std::shared_ptr<const AssetSource> assets_;
 };
 
 }  // namespace bs

@@ -9,12 +9,11 @@
 
 namespace bs {
 
-double gameTimeForRoutines();  // the engine's clock, in seconds
-
 class Routine {
 public:
     struct promise_type {
         double wakeAt = 0;
+        const double* now = nullptr;  // the game clock of the engine that runs the routine
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -39,6 +38,10 @@ public:
 
     bool done() const { return !handle_ || handle_.done(); }
     double wakeAt() const { return handle_ ? handle_.promise().wakeAt : 0; }
+    // The engine that runs the routine hands it its clock before the first step.
+    void bindClock(const double* now) {
+        if (handle_) handle_.promise().now = now;
+    }
     void resume() {
         if (handle_ && !handle_.done()) handle_.resume();
     }
@@ -51,7 +54,9 @@ private:
 struct WaitSeconds {
     float seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wakeAt = gameTimeForRoutines() + seconds; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wakeAt = (h.promise().now ? *h.promise().now : 0.0) + seconds;
+    }
     void await_resume() const noexcept {}
 };
 

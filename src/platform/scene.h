@@ -64,7 +64,7 @@ public:
     std::vector<SceneObject*> roots() const;
 
 private:
-    friend class Engine;
+    friend struct SceneAccess;  // the engine-side door (engine/scene_access.h)
     friend class SceneObject;
     void runCreation(size_t firstIndex);  // creation step of components of objects from firstIndex on
     void destroyTree(SceneObject* object);

@@ -87,7 +87,7 @@ public:
 
 private:
     friend class Scene;
-    friend class Engine;
+    friend struct SceneAccess;  // the engine-side door (engine/scene_access.h)
     void attach(std::unique_ptr<Component> c);
     void markDirty();
     void detachFromParent();

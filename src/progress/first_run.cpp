@@ -1,6 +1,6 @@
 // The first-run routine: the saved progress of a new installation, and the vibration switch of
 // every run.
-#include "platform/engine.h"
+#include "platform/preference_store.h"
 #include "platform/haptics.h"
 #include "platform/log.h"
 #include "progress/preference_keys.h"
@@ -9,9 +9,8 @@
 
 namespace bs {
 
-void AppConstants::isFirstRun() {
+void AppConstants::isFirstRun(PreferenceStore& prefs) {
     using namespace prefkeys;
-    PreferenceStore& prefs = engine().prefs();
     if (!prefs.has(kInstalled)) {
         // All or nothing: a run killed halfway must not leave "installed" without the values it marks.
         prefs.beginBatch();

@@ -8,6 +8,8 @@
 
 namespace bs {
 
+class PreferenceStore;
+
 struct AppConstants {
     // Theme names that no logic reads; the ids they name run 0..11 wherever themes are stored.
     enum E_ball_type {
@@ -26,7 +28,7 @@ struct AppConstants {
     static inline std::atomic<bool> isServicesInitialized{false};
 
     // Writes the first-run values once per installation; always sets the haptic flag from "vibration".
-    static void isFirstRun();
+    static void isFirstRun(PreferenceStore& prefs);
 
     // The state a new process starts with. The simulator and the tests start a run in-process.
     static void restoreBuiltInDefaults();

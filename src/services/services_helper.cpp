@@ -1,7 +1,9 @@
 #include "services/services_helper.h"
 
+#include "platform/analytics.h"
+#include "platform/engine.h"
 #include "platform/log.h"
-#include "services/analytics_recorder.h"
+#include "services/analytics_names.h"
 #include "services/float_text.h"
 
 namespace bs {
@@ -13,10 +15,11 @@ void ServicesHelper::Activate() {
 }
 
 void ServicesHelper::LogLevelUp(int32_t l, float kacsn) {
-    analytics().record({kLevelUpEvent, {{kLevelParameter, int64_t(l)}}});
+    AnalyticsSink* analytics = engine().services().find<AnalyticsSink>();
+    if (analytics) analytics->record({kLevelUpEvent, {{kLevelParameter, int64_t(l)}}});
     const std::string time = floatText(kacsn);
     log().info("level_" + std::to_string(l) + " ,time:" + time);
-    analytics().record({"level_finish_" + std::to_string(l), {{"time", time}}});
+    if (analytics) analytics->record({"level_finish_" + std::to_string(l), {{"time", time}}});
 }
 
 }  // namespace bs

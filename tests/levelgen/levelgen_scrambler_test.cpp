@@ -8,7 +8,7 @@
 #include <set>
 #include <thread>
 
-#include "standalone_scrambler.h"
+#include "reference_scrambler.h"
 
 namespace bs::levelgen {
 namespace {
@@ -140,12 +140,14 @@ TEST(EngineScrambler, RefusesBoardsTheGameCannotShake) {
     EXPECT_TRUE(scrambler.scramble(board(5, 0), 1, 0).ok()) << "no shaking needs no spare";
 }
 
-TEST(EngineScrambler, RefusesToRunOnAnotherThread) {
-    EngineScrambler scrambler;
-    ScrambleResult r;
-    std::thread([&] { r = scrambler.scramble(board(3, 2), 1, 5); }).join();
-    EXPECT_NE(r.error.find("thread that made it"), std::string::npos) << r.error;
-    EXPECT_TRUE(scrambler.scramble(board(3, 2), 1, 5).ok()) << "still fine on its own thread";
+// An engine belongs to no thread: a scrambler made on one thread works the same on another.
+TEST(EngineScrambler, HandedToAnotherThreadGivesTheSameBoard) {
+    EngineScrambler made, used;
+    ScrambleResult there;
+    std::thread([&] { there = used.scramble(board(3, 2), 1, 5); }).join();
+    const ScrambleResult here = made.scramble(board(3, 2), 1, 5);
+    ASSERT_TRUE(there.ok() && here.ok()) << there.error << here.error;
+    EXPECT_EQ(picture(there), picture(here));
 }
 
 }  // namespace

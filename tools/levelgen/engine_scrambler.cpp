@@ -1,7 +1,6 @@
 #include "engine_scrambler.h"
 
 #include <charconv>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -18,13 +17,6 @@
 namespace bs::levelgen {
 
 namespace {
-
-// A headless host sets the process's haptics hooks when it is made and clears them when it goes;
-// hosts of different worker threads take turns at that.
-std::mutex& hostTurns() {
-    static std::mutex turns;
-    return turns;
-}
 
 // k of "Ball_k", or -1.
 int ballNumber(const std::string& name) {
@@ -100,31 +92,19 @@ std::string shapeError(const std::vector<ScrambledStack>& stacks, const std::vec
 
 }  // namespace
 
-EngineScrambler::EngineScrambler() : owner_(std::this_thread::get_id()) {
-    {
-        const std::lock_guard turn(hostTurns());
-        host_ = std::make_unique<HeadlessHost>();
-    }
-    Engine& engine = host_->engine();
+EngineScrambler::EngineScrambler() : host_(std::make_unique<HeadlessHost>()) {
+    EngineHost& engine = host_->engine();
     // The balls take their colour materials as they are made; meshes are not needed, nothing draws.
     content::registerMaterials(engine.resources());
     engine.setSceneBuilder(0, [](Scene& scene) { content::registerBoardTemplates(scene); });
     engine.launch();
 }
 
-EngineScrambler::~EngineScrambler() {
-    const std::lock_guard turn(hostTurns());
-    host_.reset();
-}
+EngineScrambler::~EngineScrambler() = default;
 
 ScrambleResult EngineScrambler::scramble(const std::vector<bool>& blank, std::uint64_t seed, int shakeMoves) {
     ScrambleResult result;
-    Engine& engine = host_->engine();
-    if (std::this_thread::get_id() != owner_ || !Engine::hasCurrent() || &Engine::current() != &engine) {
-        // The game's operations reach the random source through the thread's current engine.
-        result.error = "the engine scrambler runs only on the thread that made it, with its engine current";
-        return result;
-    }
+    EngineHost& engine = host_->engine();
     if (std::string why = scrambleRefusal(blank, shakeMoves); !why.empty()) {
         result.error = std::move(why);
         return result;

@@ -2,12 +2,10 @@
 // under a LevelManager, whose ReCreateLevel and ShakeLevel(i) make the layout from the engine's
 // random source, seeded per board.
 //
-// Each instance owns its engine, which becomes the current engine of the thread that makes it:
-// make, use and drop an instance on one thread. Worker threads each make their own.
+// Each instance owns its engine and shares nothing with others: worker threads each use their own.
 #pragma once
 
 #include <memory>
-#include <thread>
 
 #include "scrambler.h"
 
@@ -28,7 +26,6 @@ public:
 
 private:
     std::unique_ptr<HeadlessHost> host_;
-    std::thread::id owner_;
 };
 
 }  // namespace bs::levelgen

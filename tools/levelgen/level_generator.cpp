@@ -70,7 +70,7 @@ void forEachParallel(const std::vector<int>& items, int threads,
     const int count = std::max(1, std::min<int>(threads, int(items.size())));
     for (int w = 0; w < count; ++w) {
         workers.emplace_back([&] {
-            // Made on the worker: an engine scrambler's engine belongs to the thread that made it.
+            // One scrambler per worker: an engine is never shared between threads.
             const std::unique_ptr<Scrambler> scrambler =
                 makeScrambler ? makeScrambler() : std::make_unique<EngineScrambler>();
             for (std::size_t i; (i = next.fetch_add(1)) < items.size();) {

@@ -9,7 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/preference_store.h"
-#include "services/analytics_recorder.h"
+#include "platform/analytics.h"
 
 namespace bs {
 class Engine;

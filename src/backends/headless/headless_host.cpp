@@ -4,23 +4,11 @@
 
 namespace bs {
 
-namespace {
-std::vector<std::string> g_played;
-void record(const std::string& operation) { g_played.push_back(operation); }
-}  // namespace
-
 HeadlessHost::HeadlessHost(int fps, PreferenceStore* store)
-    : engine_(std::make_unique<Engine>()), frameTime_(1.0f / float(fps > 0 ? fps : 60)) {
+    : engine_(std::make_unique<EngineHost>()), frameTime_(1.0f / float(fps > 0 ? fps : 60)) {
     engine_->setPreferenceStore(store ? store : &memoryStore_);
-    Haptics::setVibrator(&vibrator_);
-    Haptics::setRecorder(&record);
-    g_played.clear();
-}
-
-HeadlessHost::~HeadlessHost() {
-    Haptics::setVibrator(nullptr);
-    Haptics::setRecorder(nullptr);
-    engine_.reset();
+    engine_->services().provide<Vibrator>(vibrator_);
+    engine_->services().provide<AnalyticsSink>(analytics_);
 }
 
 void HeadlessHost::frames(int count) {
@@ -43,7 +31,9 @@ void HeadlessHost::key(const std::string& name) {
 
 std::vector<std::string> HeadlessHost::takeHaptics() {
     std::vector<std::string> out;
-    out.swap(g_played);
+    const auto& pulses = vibrator_->pulses;
+    for (size_t i = hapticsTaken_; i < pulses.size(); ++i) out.push_back(pulses[i].operation);
+    hapticsTaken_ = pulses.size();
     return out;
 }
 

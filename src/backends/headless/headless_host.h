@@ -1,35 +1,32 @@
-// Headless backend: a fixed-step clock, scripted input, an in-memory store and recorded haptics.
-// Tests, tools and the simulator run the real game through it.
+// Headless backend: a fixed-step clock, scripted input, an in-memory store, recorded haptics and
+// analytics. Tests, tools and the simulator run the real game through it.
 //
-// Implements: clock (fixed frame time, default 60 per second), pointer presses and keys from a
-// script, preference store (in memory unless one is supplied), vibrator (records every request).
+// Implements: [x] clock (fixed frame time, default 60 per second)  [x] pointer presses and keys
+// from a script  [x] preference store (in memory unless one is supplied)  [x] vibrator (records
+// every pulse)  [x] analytics sink (records every event)
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "engine/engine_host.h"
+#include "platform/analytics.h"
 #include "platform/haptics.h"
 
 namespace bs {
 
 class RecordingVibrator final : public Vibrator {
 public:
-    struct Request {
-        int milliseconds;
-        int amplitude;
-    };
-    void vibrate(int milliseconds, int amplitude) override { requests.push_back({milliseconds, amplitude}); }
-    std::vector<Request> requests;
+    void vibrate(const HapticPulse& pulse) override { pulses.push_back(pulse); }
+    std::vector<HapticPulse> pulses;
 };
 
 class HeadlessHost {
 public:
     explicit HeadlessHost(int fps = 60, PreferenceStore* store = nullptr);
-    ~HeadlessHost();
 
-    Engine& engine() { return *engine_; }
+    EngineHost& engine() { return *engine_; }
     float frameTime() const { return frameTime_; }
 
     void frames(int count);
@@ -41,13 +38,16 @@ public:
 
     // Haptic operations that played since the last call, by name.
     std::vector<std::string> takeHaptics();
-    RecordingVibrator& vibrator() { return vibrator_; }
+    RecordingVibrator& vibrator() { return *vibrator_; }
+    AnalyticsRecorder& analytics() { return *analytics_; }
 
 private:
-    std::unique_ptr<Engine> engine_;
+    std::shared_ptr<RecordingVibrator> vibrator_ = std::make_shared<RecordingVibrator>();
+    std::shared_ptr<AnalyticsRecorder> analytics_ = std::make_shared<AnalyticsRecorder>();
     MemoryPreferenceStore memoryStore_;
-    RecordingVibrator vibrator_;
+    std::unique_ptr<EngineHost> engine_;  // after what it uses, so it goes first
     float frameTime_;
+    size_t hapticsTaken_ = 0;
 };
 
 }  // namespace bs

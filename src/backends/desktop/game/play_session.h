@@ -1,11 +1,44 @@
 // The interactive game: the window's events into the engine, a frame of game time per display frame.
+// Initialise / frame / shut down, so that whatever drives the frames (this loop, or a browser's
+// animation-frame callback for the web build's own session) calls one function per frame.
 #pragma once
 
+#include <chrono>
+#include <memory>
+
+#include "backends/desktop/desktop_window.h"
 #include "backends/desktop/game/game_options.h"
+#include "backends/gl/gl_renderer.h"
+#include "engine/engine_host.h"
+#include "platform/draw_list.h"
+#include "backends/desktop/core/desktop_prefs.h"
 
 namespace bs::desktop {
 
-// Returns the process exit status.
+class PlaySession {
+public:
+    PlaySession();
+    ~PlaySession();
+
+    // Store, window, renderer, engine and game; false (with the reason logged) when one cannot start.
+    bool initialise(const GameOptions& options, int argc, const char* const argv[]);
+    // Events, one step of game time, the draw list drawn and shown. False once the player quits.
+    bool frame();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    Clock::time_point launchedAt_ = Clock::now();
+    Clock::time_point lastFrame_;
+    DesktopPreferences prefs_;  // outlives the engine: it is written until the end
+    DesktopWindow window_;
+    gl::GlRenderer renderer_;
+    std::unique_ptr<EngineHost> engine_;
+    DrawList drawList_;
+    bool firstFrame_ = true;
+};
+
+// Initialise, frames until the player quits, shut down. Returns the process exit status.
 int runPlaySession(const GameOptions& options, int argc, const char* const argv[]);
 
 }  // namespace bs::desktop

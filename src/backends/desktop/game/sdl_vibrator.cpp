@@ -18,11 +18,12 @@ SdlVibrator::~SdlVibrator() {
     if (haptic_) SDL_HapticClose(haptic_);
 }
 
-void SdlVibrator::vibrate(int milliseconds, int amplitude) {
+void SdlVibrator::vibrate(const HapticPulse& pulse) {
     if (!haptic_) return;
+    const int amplitude = pulse.amplitude;
     // The phone scale is 1..255; rumble strength is 0..1.
     const float strength = float(amplitude < 1 ? 1 : amplitude > 255 ? 255 : amplitude) / 255.0f;
-    SDL_HapticRumblePlay(haptic_, strength, Uint32(milliseconds));
+    SDL_HapticRumblePlay(haptic_, strength, Uint32(pulse.milliseconds));
 }
 
 }  // namespace bs::desktop

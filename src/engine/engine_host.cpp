@@ -1,89 +1,75 @@
-// The frame loop and the services behind the engine interface (see the frame order in engine.h).
-#include "platform/engine.h"
+// The frame loop and the services behind the engine interface (see the frame order in engine_host.h).
+#include "engine/engine_host.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/scene_access.h"
 #include "platform/log.h"
 
 namespace bs {
 
 namespace {
-// Per thread: a tool may run one engine on each worker thread (the level generator does).
-thread_local Engine* g_current = nullptr;
 // Game time is stepped in frames of 1/60 s and sums of those are inexact: due times within this
 // margin count as reached, so "after 0.65 s" fires on the 39th frame and not the 40th.
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-double gameTimeForRoutines() { return g_current ? g_current->preciseTime() : 0; }
+EngineHost::EngineHost() : scene_(std::make_unique<Scene>(*this)) {}
 
-Engine::Engine() : scene_(std::make_unique<Scene>(*this)) {
-    previous_ = g_current;
-    g_current = this;
-}
-
-Engine::~Engine() {
+EngineHost::~EngineHost() {
     routines_.clear();
     scene_.reset();
-    if (g_current == this) g_current = previous_;
 }
 
-Engine& Engine::current() {
-    assert(g_current && "no engine is running");
-    return *g_current;
-}
-
-bool Engine::hasCurrent() { return g_current != nullptr; }
-
-void Engine::setSceneBuilder(int index, SceneBuilder builder) {
+void EngineHost::setSceneBuilder(int index, SceneBuilder builder) {
     if (index < 0) return;
     if (builders_.size() <= size_t(index)) builders_.resize(size_t(index) + 1);
     builders_[size_t(index)] = std::move(builder);
 }
 
-void Engine::launch() {
+void EngineHost::launch() {
     pendingLoad_ = 0;
     performSceneLoad();
 }
 
-void Engine::loadScene(int index) { pendingLoad_ = index; }
+void EngineHost::loadScene(int index) { pendingLoad_ = index; }
 
-void Engine::post(std::function<void()> fn) {
+void EngineHost::post(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(fn));
 }
 
-void Engine::noteNewComponent(Component& c) { pendingStart_.push_back(Ref<Component>(&c)); }
+void EngineHost::noteNewComponent(Component& c) { pendingStart_.push_back(Ref<Component>(&c)); }
 
-void Engine::step(float dt) {
+void EngineHost::step(float dt) {
     // 1. time
     delta_ = dt;
     time_ += dt;
     ++frame_;
     tweens_.setFrame(frame_);
-    // 2. callbacks handed over by other threads
+    runMainThreadQueue();   // 2.
+    startNewComponents();   // 3.
+    deliverInput();         // 4.
+    runUpdates();           // 5.
+    runInvocations();       // 6.
+    runRoutines();
+    tweens_.advance(dt);    // 7.
+    input_.endFrame();
+    if (pendingLoad_ >= 0) performSceneLoad();  // 8.
+    SceneAccess::collectDead(*scene_);          // 9.
+}
+
+void EngineHost::runMainThreadQueue() {
+    // Callbacks handed over by other threads; ones they post while these run wait for the next frame.
     std::deque<std::function<void()>> queued;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queued.swap(queue_);
     }
     for (auto& fn : queued) fn();
-    // 3..7
-    startNewComponents();
-    deliverInput();
-    runUpdates();
-    runInvocations();
-    runRoutines();
-    tweens_.advance(dt);
-    input_.endFrame();
-    // 8. a scene load asked for during the frame
-    if (pendingLoad_ >= 0) performSceneLoad();
-    // 9.
-    scene_->collectDead();
 }
 
-void Engine::startNewComponents() {
+void EngineHost::startNewComponents() {
     // Starting may create objects whose components start in the same pass, before any update:
     // a level built in a start step is themed and placed before its first frame is drawn.
     for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
@@ -93,12 +79,12 @@ void Engine::startNewComponents() {
         bool startedAny = false;
         for (auto& ref : batch) {
             Component* c = ref.get();
-            if (!c || c->started_) continue;
-            if (!c->created_ || !c->isActiveAndEnabled()) {
+            if (!c || SceneAccess::started(*c)) continue;
+            if (!SceneAccess::created(*c) || !c->isActiveAndEnabled()) {
                 waiting.push_back(ref);
                 continue;
             }
-            c->started_ = true;
+            SceneAccess::markStarted(*c);
             startedAny = true;
             c->onStart();
         }
@@ -107,37 +93,38 @@ void Engine::startNewComponents() {
     }
 }
 
-void Engine::runUpdates() {
-    auto& objects = scene_->objects_;
+void EngineHost::runUpdates() {
+    auto& objects = SceneAccess::objects(*scene_);
     for (size_t i = 0; i < objects.size(); ++i) {
         SceneObject* o = objects[i].get();
         if (!o->alive() || !o->activeInHierarchy()) continue;
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->started_ && c->enabled_) c->onUpdate();
+        const auto& components = SceneAccess::components(*o);
+        for (size_t k = 0; k < components.size(); ++k) {
+            Component* c = components[k].get();
+            if (c->started() && c->enabled()) c->onUpdate();
             if (!o->alive()) break;
         }
     }
 }
 
-void Engine::scheduleInvoke(Component& c, const std::string& name, float delay, float interval) {
+void EngineHost::scheduleInvoke(Component& c, const std::string& name, float delay, float interval) {
     invocations_.push_back({Ref<Component>(&c), name, time_ + double(delay), interval, invocationOrder_++});
 }
 
-void Engine::cancelInvoke(const Component& c, const std::string& name) {
+void EngineHost::cancelInvoke(const Component& c, const std::string& name) {
     std::erase_if(invocations_, [&](const Invocation& inv) { return inv.target.get() == &c && inv.name == name; });
 }
 
-void Engine::cancelInvokes(const Component& c) {
+void EngineHost::cancelInvokes(const Component& c) {
     std::erase_if(invocations_, [&](const Invocation& inv) { return inv.target.get() == &c; });
 }
 
-bool Engine::isInvoking(const Component& c, const std::string& name) const {
+bool EngineHost::isInvoking(const Component& c, const std::string& name) const {
     return std::any_of(invocations_.begin(), invocations_.end(),
                        [&](const Invocation& inv) { return inv.target.get() == &c && inv.name == name; });
 }
 
-void Engine::runInvocations() {
+void EngineHost::runInvocations() {
     std::erase_if(invocations_, [](const Invocation& inv) { return !inv.target; });
     // Fire in due order; each fires at most once per frame, so a tiny interval cannot spin.
     std::vector<Invocation> due;
@@ -165,12 +152,13 @@ void Engine::runInvocations() {
     }
 }
 
-void Engine::startRoutine(Component& c, Routine routine) {
+void EngineHost::startRoutine(Component& c, Routine routine) {
+    routine.bindClock(&time_);
     routine.resume();  // runs up to its first wait, as a call would
     if (!routine.done()) routines_.push_back({Ref<Component>(&c), std::move(routine)});
 }
 
-void Engine::runRoutines() {
+void EngineHost::runRoutines() {
     for (size_t i = 0; i < routines_.size(); ++i) {
         if (!routines_[i].owner) continue;
         if (routines_[i].routine.wakeAt() <= time_ + kTimeEpsilon) routines_[i].routine.resume();
@@ -178,25 +166,21 @@ void Engine::runRoutines() {
     std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner || r.routine.done(); });
 }
 
-void Engine::performSceneLoad() {
+void EngineHost::performSceneLoad() {
     const int index = pendingLoad_;
     pendingLoad_ = -1;
-    scene_->unloadAllExceptSurvivors();
+    SceneAccess::unloadAllExceptSurvivors(*scene_);
     std::erase_if(invocations_, [](const Invocation& inv) { return !inv.target; });
     std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner; });
     std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r; });
     if (tweens_.discardOnSceneLoad()) tweens_.stopAll();
     tweens_.onSceneLoad();
     presses_.clear();
-    scene_->collectDead();
+    SceneAccess::collectDead(*scene_);
     sceneIndex_ = index;
     ++sceneLoads_;
     if (size_t(index) < builders_.size() && builders_[size_t(index)]) {
-        const size_t first = scene_->objects_.size();
-        ++scene_->buildDepth_;
-        builders_[size_t(index)](*scene_);
-        --scene_->buildDepth_;
-        scene_->runCreation(first);
+        SceneAccess::buildThenCreate(*scene_, builders_[size_t(index)]);
     } else {
         log().error("no scene " + std::to_string(index) + " to load");
     }

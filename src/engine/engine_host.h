@@ -1,0 +1,130 @@
+// The engine as a backend drives it: launch, one frame, presses and keys, the draw list. Backends,
+// tools and tests hold an EngineHost; game code sees only the Engine interface it implements
+// (platform/engine.h), through its components.
+//
+// Frame order (step), the same list as in platform/engine.h:
+//   1. advance time          2. main-thread queue       3. start new components
+//   4. deliver input         5. per-frame updates       6. due invocations and step routines
+//   7. tweens (progress, then completion and follow-ups) 8. a requested scene load
+//   9. reclaim destroyed objects; the backend then draws (buildDrawList).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/engine.h"
+#include "platform/ref.h"
+
+namespace bs {
+
+class EngineHost final : public Engine {
+public:
+    EngineHost();
+    ~EngineHost() override;
+    EngineHost(const EngineHost&) = delete;
+    EngineHost& operator=(const EngineHost&) = delete;
+
+    // --- the game-facing interface ---
+    Scene& scene() override { return *scene_; }
+    Resources& resources() override { return resources_; }
+    PreferenceStore& prefs() override { return *prefs_; }
+    Services& services() override { return services_; }
+    Random& random() override { return random_; }
+    Tweens& tweens() override { return tweens_; }
+    const Input& input() const override { return input_; }
+    double preciseTime() const override { return time_; }
+    float deltaTime() const override { return float(delta_); }
+    uint64_t frame() const override { return frame_; }
+    void setSceneBuilder(int index, SceneBuilder builder) override;
+    void loadScene(int index) override;
+    int sceneLoads() const override { return sceneLoads_; }
+    int sceneIndex() const override { return sceneIndex_; }
+    void post(std::function<void()> fn) override;
+    int screenWidth() const override { return width_; }
+    int screenHeight() const override { return height_; }
+    SceneObject* colliderAt(float x, float y) override;
+    void scheduleInvoke(Component& c, const std::string& name, float delay, float interval) override;
+    void cancelInvoke(const Component& c, const std::string& name) override;
+    void cancelInvokes(const Component& c) override;
+    bool isInvoking(const Component& c, const std::string& name) const override;
+    void startRoutine(Component& c, Routine routine) override;
+    void noteNewComponent(Component& c) override;
+    size_t pendingInvocations() const override { return invocations_.size(); }
+    size_t runningRoutines() const override { return routines_.size(); }
+
+    // --- what backends, tools and tests drive ---
+    // The store outlives the engine; null means an in-memory store of the engine's own.
+    void setPreferenceStore(PreferenceStore* store) { prefs_ = store ? store : &fallbackPrefs_; }
+    // Builds scene 0 now (creation steps run; starts come with the first frame).
+    void launch();
+    // One frame of `dt` seconds, in the order above.
+    void step(float dt);
+    void setScreenSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+    void pressPointer(float x, float y) { presses_.push_back({x, y}); }
+    void pressKey(const std::string& key) { input_.pressKey(key); }
+    void releaseKey(const std::string& key) { input_.releaseKey(key); }
+    void buildDrawList(DrawList& out);
+    // The component a press at (x, y) would reach in the world (after the UI), or null.
+    Component* pressTargetAt(float x, float y);
+
+private:
+    struct Invocation {
+        Ref<Component> target;
+        std::string name;
+        double due;
+        float interval;  // < 0: once
+        uint64_t order;
+    };
+    struct RunningRoutine {
+        Ref<Component> owner;
+        Routine routine;
+    };
+    struct Press {
+        float x, y;
+    };
+
+    void runMainThreadQueue();
+    void startNewComponents();
+    void deliverInput();
+    void runUpdates();
+    void runInvocations();
+    void runRoutines();
+    void performSceneLoad();
+    bool deliverPress(const Press& p);
+
+    // Services first: the scene's components may hold on to them until the scene is gone.
+    Services services_;
+    std::unique_ptr<Scene> scene_;
+    Resources resources_;
+    MemoryPreferenceStore fallbackPrefs_;
+    PreferenceStore* prefs_ = &fallbackPrefs_;
+    Random random_;
+    Tweens tweens_;
+    Input input_;
+    std::vector<SceneBuilder> builders_;
+    double time_ = 0;
+    double delta_ = 0;
+    uint64_t frame_ = 0;
+    int width_ = 1080, height_ = 1920;
+    int pendingLoad_ = -1;
+    int sceneIndex_ = 0;
+    int sceneLoads_ = 0;
+    std::vector<Invocation> invocations_;
+    uint64_t invocationOrder_ = 0;
+    std::vector<RunningRoutine> routines_;
+    std::vector<Press> presses_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::mutex queueMutex_;
+    std::deque<std::function<void()>> queue_;
+};
+
+}  // namespace bs

@@ -1,0 +1,36 @@
+// The engine side of the scene model: what a frame loop needs of scenes, objects and components
+// beyond what game code may touch (creation passes, start flags, reclaiming destroyed objects).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+
+namespace bs {
+
+struct SceneAccess {
+    static std::vector<std::unique_ptr<SceneObject>>& objects(Scene& s) { return s.objects_; }
+    static const std::vector<std::unique_ptr<Component>>& components(const SceneObject& o) { return o.components_; }
+
+    // Builds objects with `build`, then runs the creation step of everything it made.
+    template <class Build>
+    static void buildThenCreate(Scene& s, Build&& build) {
+        const size_t first = s.objects_.size();
+        ++s.buildDepth_;
+        build(s);
+        --s.buildDepth_;
+        s.runCreation(first);
+    }
+    static void unloadAllExceptSurvivors(Scene& s) { s.unloadAllExceptSurvivors(); }
+    static void collectDead(Scene& s) { s.collectDead(); }
+
+    static bool created(const Component& c) { return c.created_; }
+    static bool started(const Component& c) { return c.started_; }
+    static void markStarted(Component& c) { c.started_ = true; }
+    static bool enabledFlag(const Component& c) { return c.enabled_; }
+};
+
+}  // namespace bs
