@@ -151,7 +151,10 @@ void SqlitePreferenceStore::closeDatabase() {
 void SqlitePreferenceStore::storeWhenDue() {
     if (batchDepth_ > 0 || pending_.empty()) return;
     // Behind a lock, a write joins the queue: its turn comes with the next try, in order.
-    if (heldBack_ && Clock::now() < nextTry_) return;
+    if (heldBack_ && Clock::now() < nextTry_) {
+        reportHeldBack(heldBackWhy_);
+        return;
+    }
     storePending(kWriteBusyTimeoutMs);
 }
 
@@ -170,11 +173,11 @@ bool SqlitePreferenceStore::storePending(int busyTimeoutMs) {
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db_, kWriteBusyTimeoutMs);
     if (rc != SQLITE_OK) {
-        const std::string why = sqliteErrorText(db_, rc);
+        heldBackWhy_ = sqliteErrorText(db_, rc);
         if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         heldBack_ = true;
         nextTry_ = Clock::now() + kRetryInterval;
-        reportHeldBack(why);
+        reportHeldBack(heldBackWhy_);
         return false;
     }
     if (heldBack_) log().info("saved progress: the " + std::to_string(pending_.size()) + " changes that were waiting are stored");

@@ -75,6 +75,7 @@ private:
     PendingWrites pending_;
     int batchDepth_ = 0;
     bool heldBack_ = false;  // the last try to store failed; the next waits for `nextTry_`
+    std::string heldBackWhy_;
     std::chrono::steady_clock::time_point nextTry_;
     // Keys whose held-back write has been logged: one line per key, not one per try.
     std::set<std::string> reportedKeys_;
