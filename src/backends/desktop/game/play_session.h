@@ -6,12 +6,12 @@
 #include <chrono>
 #include <memory>
 
+#include "backends/desktop/core/desktop_prefs.h"
 #include "backends/desktop/desktop_window.h"
 #include "backends/desktop/game/game_options.h"
 #include "backends/gl/gl_renderer.h"
 #include "engine/engine_host.h"
 #include "platform/draw_list.h"
-#include "backends/desktop/core/desktop_prefs.h"
 
 namespace bs::desktop {
 
