@@ -1,6 +1,7 @@
 // ballsort-sim: the real game on the headless backend, driven by a script, for tests and tools.
 //
-//   ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [SCRIPT]   (no SCRIPT: standard input)
+//   ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [--scene NAME] [SCRIPT]
+//   (no SCRIPT: standard input; --scene: "game" (the default), "debug" or a scene number)
 //     pref KEY VALUE   write a preference value (also before launch)
 //     launch           start the application: process-wide state fresh, scene 0 loads
 //     restart-app      end the application (the store stays) and launch again
@@ -27,6 +28,7 @@
 
 #include "backends/desktop/core/data_dir.h"
 #include "backends/desktop/core/prefs_sqlite.h"
+#include "content/debug_scene.h"
 #include "simulator.h"
 
 namespace {
@@ -52,7 +54,7 @@ private:
 
 int usage(const std::string& problem) {
     std::cerr << "ballsort-sim: " << problem << "\n"
-              << "usage: ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [SCRIPT]\n";
+              << "usage: ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [--scene NAME] [SCRIPT]\n";
     return 2;
 }
 
@@ -88,6 +90,10 @@ int main(int argc, char** argv) {
             const unsigned long long seed = std::strtoull(value.c_str(), &end, 10);
             if (value.empty() || *end) return usage("--seed needs a whole number, not " + value);
             options.seed = seed;
+        } else if (takeValue("--scene")) {
+            const auto scene = bs::content::sceneByName(value);
+            if (!scene) return usage("--scene needs game, debug or a scene number, not " + value);
+            options.scene = *scene;
         } else if (takeValue("--fps")) {
             char* end = nullptr;
             const long fps = std::strtol(value.c_str(), &end, 10);
