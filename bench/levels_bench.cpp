@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/level_loader.h"
-#include "board/solver.h"
+#include "solver/solver.h"
 #include "content/bucket_layout.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/solver.h"
+#include "solver/solver.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "board/solver.h"
-#include "board/solver_lower_bound.h"
+#include "solver/solver.h"
+#include "solver/solver_lower_bound.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <thread>
 
-#include "standalone_scrambler.h"
+#include "reference_scrambler.h"
 
 namespace bs::levelgen {
 namespace {

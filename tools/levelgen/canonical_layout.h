@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "board/solver.h"
+#include "solver/solver.h"
 
 namespace bs::levelgen {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "board/level_records.h"
-#include "board/solver.h"
+#include "solver/solver.h"
 #include "level_plan.h"
 #include "scrambler.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/level_records.h"
-#include "board/solver.h"
+#include "solver/solver.h"
 #include "scrambler.h"
 
 namespace bs::levelgen {

@@ -1,5 +1,5 @@
-// The script interpreter of ballsort-sim: one command per line, run against the real game on the
-// headless backend. See sim_main.cpp for the command list.
+// ballsort-sim's host: the real game on the headless backend, driven by the game's script language
+// (backends/script/script_runner.h lists the commands), printing state dumps.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backends/headless/headless_host.h"
-#include "content/game_setup.h"
+#include "backends/script/script_runner.h"
 #include "platform/analytics.h"
 #include "platform/preference_store.h"
 
@@ -24,34 +24,34 @@ struct SimOptions {
     int scene = 0;                    // the scene a launch starts in (the game: 0)
 };
 
-class Simulator {
+class Simulator final : public script::ScriptHost {
 public:
     Simulator(SimOptions options, PreferenceStore& store);
-    ~Simulator();
+    ~Simulator() override;
 
     // Runs the script; a bad line stops it with a message naming the line. Returns the exit status.
-    int run(std::istream& script, std::ostream& out, std::ostream& err);
-
+    int run(std::istream& script, std::ostream& out, std::ostream& err) { return runner_.run(script, out, err); }
     // One command; false with `error` set when the line is bad.
-    bool execute(const std::string& line, std::ostream& out, std::string& error);
+    bool execute(const std::string& line, std::ostream& out, std::string& error) {
+        return runner_.execute(line, out, error);
+    }
 
-    // The running application's engine; null before the first launch.
-    EngineHost* engine() { return host_ ? &host_->engine() : nullptr; }
+    void launch() override;
+    EngineHost* engine() override { return host_ ? &host_->engine() : nullptr; }
+    PreferenceStore& store() override { return store_; }
+    float frameTime() const override { return 1.0f / float(options_.fps); }
+    void frames(int count) override;
+    void dump(std::ostream& out) override;
 
 private:
-    void launch();
     void stashRecords();
-    bool tapBucket(const std::string& which, std::string& error);
-    bool bucketPoint(const std::string& which, Vec2& point, std::string& name, std::string& error,
-                     const std::string& cmd);
-    bool pressButton(const std::string& name, std::string& error);
-    bool callOperation(const std::string& target, std::string& error);
 
     SimOptions options_;
     PreferenceStore& store_;
     std::unique_ptr<HeadlessHost> host_;
     std::vector<HapticPulse> haptics_;  // kept across a restart until the next dump
     std::vector<AnalyticsEvent> analytics_;
+    script::ScriptRunner runner_{*this};
 };
 
 }  // namespace bs::sim

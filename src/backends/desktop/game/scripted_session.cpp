@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "backends/desktop/game/game_window.h"
-#include "platform/engine.h"
+#include "backends/desktop/game/window_script_host.h"
+#include "backends/script/script_runner.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
-#include "simulator.h"
 
 namespace bs::desktop {
 
@@ -67,22 +67,23 @@ int runScriptedSession(const GameOptions& options) {
 
     // A screenshot never touches the player's progress unless a data folder is named.
     MemoryPreferenceStore store;
-    sim::SimOptions simOptions;
-    if (options.levelsDir) simOptions.levelsDir = *options.levelsDir;
-    simOptions.seed = options.seed;
+    WindowScriptOptions hostOptions;
+    hostOptions.levelsDir = options.levelsDir;
+    hostOptions.seed = options.seed;
     const DrawableSize size = window.drawableSize();
-    simOptions.width = size.width;
-    simOptions.height = size.height;
-    sim::Simulator simulator(simOptions, store);
+    hostOptions.width = size.width;
+    hostOptions.height = size.height;
+    WindowScriptHost host(hostOptions, store);
+    script::ScriptRunner runner(host);
     std::istringstream lines(script);
     std::ostringstream dumps;  // dump lines of the script are not wanted here
-    if (const int status = simulator.run(lines, dumps, std::cerr); status != 0) return status;
+    if (const int status = runner.run(lines, dumps, std::cerr); status != 0) return status;
     std::string error;
-    if (!simulator.execute("advance " + std::to_string(options.after), dumps, error)) {
+    if (!runner.execute("advance " + std::to_string(options.after), dumps, error)) {
         std::cerr << "ballsort: " << error << "\n";
         return 2;
     }
-    EngineHost* engine = simulator.engine();
+    EngineHost* engine = host.engine();
     if (!engine) {
         std::cerr << "ballsort: the script did not start the game\n";
         return 2;

@@ -1,4 +1,4 @@
-#include "board/solver_state.h"
+#include "solver/solver_state.h"
 
 #include <algorithm>
 #include <vector>

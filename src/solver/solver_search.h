@@ -14,8 +14,8 @@
 #include <limits>
 #include <vector>
 
-#include "board/solver_lower_bound.h"
-#include "board/solver_state.h"
+#include "solver/solver_lower_bound.h"
+#include "solver/solver_state.h"
 
 namespace bs::solver::detail {
 

@@ -1,12 +1,12 @@
-#include "board/solver.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 
-#include "board/solver_lower_bound.h"
-#include "board/solver_search.h"
-#include "board/solver_state.h"
+#include "solver/solver_lower_bound.h"
+#include "solver/solver_search.h"
+#include "solver/solver_state.h"
 
 namespace bs::solver {
 

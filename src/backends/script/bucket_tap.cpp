@@ -1,4 +1,4 @@
-#include "bucket_tap.h"
+#include "backends/script/bucket_tap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "platform/render_components.h"
 #include "platform/widgets.h"
 
-namespace bs::sim {
+namespace bs::script {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::optional<Vec2> bucketTapPoint(Engine& engine, const Bucket& bucket) {
     return std::nullopt;
 }
 
-}  // namespace bs::sim
+}  // namespace bs::script

@@ -11,11 +11,11 @@ class Bucket;
 class Engine;
 }  // namespace bs
 
-namespace bs::sim {
+namespace bs::script {
 
 std::optional<Vec2> bucketTapPoint(Engine& engine, const Bucket& bucket);
 
 // True when a press at (x, y) would go to a UI button or a panel that blocks presses.
 bool uiTakesPress(Engine& engine, float x, float y);
 
-}  // namespace bs::sim
+}  // namespace bs::script

@@ -1,4 +1,4 @@
-#include "standalone_scrambler.h"
+#include "reference_scrambler.h"
 
 #include <algorithm>
 #include <numeric>

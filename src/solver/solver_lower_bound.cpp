@@ -1,4 +1,4 @@
-#include "board/solver_lower_bound.h"
+#include "solver/solver_lower_bound.h"
 
 #include <algorithm>
 #include <bit>

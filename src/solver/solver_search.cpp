@@ -1,4 +1,4 @@
-#include "board/solver_search.h"
+#include "solver/solver_search.h"
 
 #include <algorithm>
 #include <array>

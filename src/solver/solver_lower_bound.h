@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/solver_state.h"
+#include "solver/solver_state.h"
 
 namespace bs::solver::detail {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "board/solver.h"
+#include "solver/solver.h"
 
 namespace bs::solver::detail {
 

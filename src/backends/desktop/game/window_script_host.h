@@ -1,0 +1,37 @@
+// The desktop game's host for scripts (--screenshot, --bench-frames): the game on a fixed clock of
+// 60 frames per second, in the real window's size, with a store of the script's own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backends/script/script_runner.h"
+
+namespace bs::desktop {
+
+struct WindowScriptOptions {
+    std::optional<std::string> levelsDir;
+    std::optional<uint64_t> seed;
+    int width = 540, height = 960;
+};
+
+class WindowScriptHost final : public script::ScriptHost {
+public:
+    WindowScriptHost(WindowScriptOptions options, PreferenceStore& store)
+        : options_(std::move(options)), store_(store) {}
+
+    void launch() override;
+    EngineHost* engine() override { return engine_.get(); }
+    PreferenceStore& store() override { return store_; }
+    float frameTime() const override { return 1.0f / 60; }
+    void frames(int count) override;
+
+private:
+    WindowScriptOptions options_;
+    PreferenceStore& store_;
+    std::unique_ptr<EngineHost> engine_;
+};
+
+}  // namespace bs::desktop

@@ -1,0 +1,238 @@
+#include "backends/script/script_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <sstream>
+
+#include "app/game_manager.h"
+#include "backends/script/bucket_tap.h"
+#include "board/bucket.h"
+#include "board/level_manager.h"
+#include "platform/log.h"
+#include "platform/widgets.h"
+
+namespace bs::script {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+GameManager* controllerOf(Engine& engine) {
+    SceneObject* o = engine.scene().find("GameManager");
+    return o ? o->getComponent<GameManager>() : nullptr;
+}
+
+}  // namespace
+
+void ScriptRunner::advance(float seconds) {
+    // Whole frames; a hair of tolerance so 0.55 s at 60 per second is 33 frames, not 34.
+    const double frameTime = double(host_.frameTime());
+    host_.frames(int(std::ceil(double(seconds) / frameTime - 1e-4)));
+}
+
+int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err) {
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        std::string error;
+        if (!execute(line, out, error)) {
+            err << "ballsort-sim: line " << number << ": " << error << " (\"" << line << "\")" << std::endl;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::string& error) {
+    const std::vector<std::string> w = words(line);
+    if (w.empty() || w[0][0] == '#') return true;
+    const std::string& cmd = w[0];
+    const auto arity = [&](size_t n) {
+        if (w.size() == n + 1) return true;
+        error = cmd + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
+        return false;
+    };
+
+    if (cmd == "pref") {
+        int32_t value = 0;
+        if (!arity(2)) return false;
+        if (!parseNumber(w[2], value)) {
+            error = "pref: " + w[2] + " is not a 32-bit integer";
+            return false;
+        }
+        host_.store().write(w[1], value);
+        return true;
+    }
+    if (cmd == "launch" || cmd == "restart-app") {
+        if (!arity(0)) return false;
+        host_.launch();
+        return true;
+    }
+    if (cmd == "dump") {
+        if (!arity(0)) return false;
+        host_.dump(out);
+        return true;
+    }
+
+    const bool known = cmd == "advance" || cmd == "frames" || cmd == "tap" || cmd == "tap-at" || cmd == "press" ||
+                       cmd == "call" || cmd == "key" || cmd == "where";
+    if (!known) {
+        error = "unknown command " + cmd;
+        return false;
+    }
+    if (!host_.engine()) {
+        error = cmd + " needs a running application: launch first";
+        return false;
+    }
+
+    if (cmd == "advance") {
+        float seconds = 0;
+        if (!arity(1)) return false;
+        if (!parseNumber(w[1], seconds) || !(seconds >= 0)) {
+            error = "advance: " + w[1] + " is not a number of seconds";
+            return false;
+        }
+        advance(seconds);
+        return true;
+    }
+    if (cmd == "frames") {
+        int count = 0;
+        if (!arity(1)) return false;
+        if (!parseNumber(w[1], count) || count < 0) {
+            error = "frames: " + w[1] + " is not a frame count";
+            return false;
+        }
+        host_.frames(count);
+        return true;
+    }
+    if (cmd == "tap") return arity(1) && tapBucket(w[1], error);
+    if (cmd == "where") {
+        // The point `tap` would press, for drivers of a real window of the same shape.
+        Vec2 point;
+        std::string name;
+        if (!arity(1) || !bucketPoint(w[1], point, name, error, "where")) return false;
+        const EngineHost& engine = this->engine();
+        out << "{\"bucket\":\"" << name << "\",\"x\":" << point.x << ",\"y\":" << point.y
+            << ",\"width\":" << engine.screenWidth() << ",\"height\":" << engine.screenHeight() << "}" << std::endl;
+        return true;
+    }
+    if (cmd == "tap-at") {
+        float x = 0, y = 0;
+        if (!arity(2)) return false;
+        if (!parseNumber(w[1], x) || !parseNumber(w[2], y)) {
+            error = "tap-at: the point must be two numbers";
+            return false;
+        }
+        engine().pressPointer(x, y);
+        host_.frames(1);
+        return true;
+    }
+    if (cmd == "press") return arity(1) && pressButton(w[1], error);
+    if (cmd == "call") return arity(1) && callOperation(w[1], error);
+    // key
+    if (!arity(1)) return false;
+    engine().pressKey(w[1]);
+    host_.frames(1);
+    engine().releaseKey(w[1]);
+    return true;
+}
+
+bool ScriptRunner::tapBucket(const std::string& which, std::string& error) {
+    Vec2 point;
+    std::string name;
+    if (!bucketPoint(which, point, name, error, "tap")) return false;
+    engine().pressPointer(point.x, point.y);
+    host_.frames(1);
+    return true;
+}
+
+bool ScriptRunner::bucketPoint(const std::string& which, Vec2& point, std::string& name, std::string& error,
+                            const std::string& cmd) {
+    EngineHost& engine = this->engine();
+    GameManager* gm = controllerOf(engine);
+    LevelManager* level = gm ? gm->levelManager() : nullptr;
+    Bucket* target = nullptr;
+    if (!which.empty() && which[0] == '#') {
+        size_t index = 0;
+        if (!parseNumber(which.substr(1), index)) {
+            error = cmd + ": " + which + " is not #K";
+            return false;
+        }
+        if (!level || index >= level->buckets.size()) {
+            error = cmd + ": the level has no bucket " + which;
+            return false;
+        }
+        target = level->buckets[index].get();
+    } else {
+        if (level)
+            for (const Ref<Bucket>& b : level->buckets)
+                if (b && b->n() == which) {
+                    target = b.get();
+                    break;
+                }
+        if (!target)
+            if (SceneObject* o = engine.scene().find(which)) target = o->getComponent<Bucket>();
+    }
+    if (!target) {
+        error = cmd + ": no bucket " + which;
+        return false;
+    }
+    const auto found = bucketTapPoint(engine, *target);
+    if (!found) {
+        error = cmd + ": no point of the screen reaches bucket " + target->n();
+        return false;
+    }
+    point = *found;
+    name = target->n();
+    return true;
+}
+
+bool ScriptRunner::pressButton(const std::string& name, std::string& error) {
+    EngineHost& engine = this->engine();
+    SceneObject* o = engine.scene().find(name);
+    Rect r;
+    if (!o || !o->getComponent<Button>() || !uiScreenRect(*o, engine.screenWidth(), engine.screenHeight(), r)) {
+        error = "press: no active UI button on an object named " + name;
+        return false;
+    }
+    engine.pressPointer(r.x + r.w / 2, r.y + r.h / 2);
+    host_.frames(1);
+    return true;
+}
+
+bool ScriptRunner::callOperation(const std::string& target, std::string& error) {
+    const size_t dot = target.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) {
+        error = "call: expected OBJ.OP";
+        return false;
+    }
+    const std::string name = target.substr(0, dot), op = target.substr(dot + 1);
+    SceneObject* o = engine().scene().findIncludingInactive(name);
+    if (!o) {
+        error = "call: no object named " + name;
+        return false;
+    }
+    for (const auto& c : o->components())
+        if (c->hasOperation(op)) {
+            c->callOperation(op);
+            return true;
+        }
+    error = "call: " + name + " has no public operation " + op;
+    return false;
+}
+
+}  // namespace bs::script
