@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "content/debug_scene.h"
+
 namespace bs::desktop {
 
 namespace {
@@ -22,7 +24,7 @@ const char* gameUsage() {
            "  --data-dir DIR         keep saved progress in DIR (default $XDG_DATA_HOME/ballsort,\n"
            "                         or BALLSORT_DATA_DIR when set)\n"
            "  --levels DIR           read the level containers from DIR\n"
-           "  --scene N              start in scene N (the game has scene 0)\n"
+           "  --scene NAME           start in scene NAME: game (the default) or debug (the development probes)\n"
            "  --windowed W H         window size in screen points (default 540 960)\n"
            "  --seed N               seed the game's random numbers\n"
            "  --msaa N               multisampling: 0, 2, 4 or 8 samples per pixel (default 4 with a GPU,\n"
@@ -57,10 +59,12 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
             out.levelsDir = v;
         } else if (arg == "--scene") {
             const char* v = value(i, arg);
-            if (!v || !number(v, out.scene) || out.scene < 0) {
-                if (error.empty()) error = "--scene needs a scene number";
+            const std::optional<int> scene = v ? content::sceneByName(v) : std::nullopt;
+            if (!scene) {
+                if (error.empty()) error = "--scene needs game, debug or a scene number";
                 return false;
             }
+            out.scene = *scene;
         } else if (arg == "--windowed") {
             const char* w = value(i, arg);
             const char* h = w ? value(i, arg) : nullptr;
