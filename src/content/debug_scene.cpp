@@ -43,7 +43,7 @@ void buildDebugScene(Scene& scene) {
 
     SceneObject& camera = scene.createObject("Main Camera");
     Camera& cam = camera.addComponent<Camera>();
-    camera.setPosition({0, 3, 12});
+    camera.setPosition({0, 3, 19});
     cam.hasLookTarget = true;
     cam.lookTarget = {0, 1.5f, 0};
 
@@ -52,7 +52,7 @@ void buildDebugScene(Scene& scene) {
 
     // The pointer probe: a red ball on the left with a box collider around it.
     SceneObject& probe = shape(scene, "HitTest", ballThemeMeshName(0), ballColorMaterialNames()[0]);
-    probe.setPosition({-2.5f, 1.5f, 0});
+    probe.setPosition({-1.7f, 1.5f, 0});
     probe.setLocalScale({1.5f, 1.5f, 1.5f});
     BoxCollider& box = probe.addComponent<BoxCollider>();
     box.center = {0, 0, 0};
@@ -61,7 +61,7 @@ void buildDebugScene(Scene& scene) {
 
     // The spawner: each press makes the next shape on the right, replacing the last one.
     SceneObject& spawner = scene.createObject("demoInstancer");
-    spawner.setPosition({2.5f, 1.5f, 0});
+    spawner.setPosition({1.7f, 1.5f, 0});
     spawner.addComponent<demoInstancer>().templates = {"DebugBall", "DebugStar", "DebugTube"};
 
     scene.createObject("TestThemeChange").addComponent<TestThemeChange>();
