@@ -9,6 +9,7 @@ namespace {
 
 constexpr Color kPanelColor{0.05f, 0.09f, 0.16f, 0.82f};
 constexpr Color kCoinColor{1.0f, 0.84f, 0.25f, 1};
+constexpr Color kInkColor{0.07f, 0.16f, 0.33f, 1};  // text on the floor
 
 SceneObject& uiObject(Scene& scene, const std::string& name, SceneObject& parent) {
     SceneObject& o = scene.createObject(name, &parent);
@@ -84,8 +85,10 @@ Screens buildScreens(Scene& scene) {
     tutorial.getComponent<UiRect>()->stretch();
     tutorial.setActive(false);
     s.uiTutorial = &tutorial;
-    label(scene, "TutorialHint", tutorial, {0.5f, 0.85f}, {0, 0}, {900, 200},
-          "Tap a tube to lift its top ball,\nthen tap a tube to drop it.", 52);
+    // It stands on the white floor: dark ink reads there, white would not.
+    TextLabel& hint = label(scene, "TutorialHint", tutorial, {0.5f, 0.85f}, {0, 0}, {900, 200},
+                            "Tap a tube to lift its top ball,\nthen tap a tube to drop it.", 52);
+    hint.color = kInkColor;
 
     SceneObject& themes = panel(scene, "UiThemes", canvas);
     s.uiThemes = &themes;

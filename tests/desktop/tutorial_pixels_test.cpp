@@ -54,6 +54,17 @@ public:
         return n;
     }
 
+    // Share of the pixels inside a box darker than `luminance` (0..1).
+    float darkShare(const Rect& r, float luminance) const {
+        int dark = 0, total = 0;
+        for (int y = std::max(int(r.y), 0); y < std::min(int(r.y + r.h), height_); ++y)
+            for (int x = std::max(int(r.x), 0); x < std::min(int(r.x + r.w), width_); ++x, ++total) {
+                const unsigned char* p = &rgb_[(size_t(y) * size_t(width_) + size_t(x)) * 3];
+                dark += (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255 < luminance;
+            }
+        return total > 0 ? float(dark) / float(total) : 0;
+    }
+
 private:
     int width_ = 0, height_ = 0;
     std::vector<unsigned char> rgb_;
@@ -69,6 +80,7 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 struct TubeColumns {
     float bucket1 = -1, bucket3 = -1;
     std::string handSprite;
+    Rect hint;  // the hint line's rectangle, empty when it is not shown
 };
 
 TubeColumns tubeColumns(float seconds) {
@@ -92,6 +104,8 @@ TubeColumns tubeColumns(float seconds) {
     out.bucket3 = column("bucket_3");
     if (const SceneObject* hand = scene.find("Hand"))
         if (const Image* image = hand->getComponent<Image>()) out.handSprite = image->sprite;
+    if (const SceneObject* hint = scene.find("TutorialHint"); hint && hint->activeInHierarchy())
+        uiScreenRect(*hint, kWidth, kHeight, out.hint);
     return out;
 }
 
@@ -153,6 +167,17 @@ TEST_F(TutorialPixels, HandShowsOverTheTubeItPresses) {
     EXPECT_LT(column(resting, x1), 40) << "no hand over bucket_1 before the first jump";
     EXPECT_GT(column(pressing, x1), 400) << "the hand over bucket_1 while it presses it";
     EXPECT_LT(column(pressing, x3), 40) << "and not over the tube on the other side";
+}
+
+// The hint stands on the near-white floor: its letters must be dark enough to read there, not a
+// white that only a faint shadow outlines.
+TEST_F(TutorialPixels, HintReadsAgainstTheFloor) {
+    const TubeColumns layout = tubeColumns(1.2f);
+    ASSERT_GT(layout.hint.w, 0) << "the hint shows in the first run";
+    const Picture picture = screenshot("hint", 1.2f);
+    const float ink = picture.darkShare(layout.hint, 0.35f);
+    EXPECT_GT(ink, 0.04f) << "letters in dark ink";
+    EXPECT_LT(ink, 0.5f) << "and letters, not a dark box";
 }
 
 }  // namespace

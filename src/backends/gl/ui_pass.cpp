@@ -105,11 +105,13 @@ void UiPass::drawText(const UiText& t, float screenW, float screenH) {
     text_.set("u_atlas", 0);
     text_.set("u_screen", Vec2{screenW, screenH});
     const auto count = GLsizei(textVertices_.size() / 4);
-    // A dark, soft rim a little below the glyphs keeps light text readable on the white floor
-    // and dark text on the water alike.
+    // A soft rim a little below the glyphs, dark under light text and light under dark text,
+    // lifts either off whatever it stands on.
     const float drop = std::max(1.0f, t.pixelSize * 0.035f);
+    const float lightness = 0.2126f * t.color.r + 0.7152f * t.color.g + 0.0722f * t.color.b;
+    const Color rim = lightness > 0.4f ? Color{0.04f, 0.12f, 0.28f, 0.6f * t.color.a} : Color{1, 1, 1, 0.7f * t.color.a};
     text_.set("u_offset", Vec2{0, drop});
-    text_.set("u_color", Color{0.04f, 0.12f, 0.28f, 0.6f * t.color.a});
+    text_.set("u_color", rim);
     text_.set("u_softness", 0.08f);
     text_.set("u_grow", 0.17f);
     glDrawArrays(GL_TRIANGLES, 0, count);
