@@ -52,7 +52,7 @@ bool ScenePass::init() {
     return lit_.build("lit", kMeshVertex, kLitFragment) && sphere_.build("sphere", kSphereVertex, kSphereFragment) &&
            cornerLit_.build("corner-lit", kCornerLitVertex, kCornerLitFragment) &&
            glass_.build("glass", kGlassVertex, kGlassFragment) &&
-           water_.build("water", kMeshVertex, kWaterFragment) && flat_.build("flat", kMeshVertex, kFlatFragment) &&
+           water_.build("water", kWaterVertex, kWaterFragment) && flat_.build("flat", kMeshVertex, kFlatFragment) &&
            sky_.build("sky", kSkyVertex, kSkyFragment) && shadow_.build("contact shadow", kShadowVertex, kShadowFragment);
 }
 
@@ -60,7 +60,6 @@ void ScenePass::bindCommon(ShaderProgram& p, const Frame& f) {
     p.use();
     p.set("u_viewProjection", f.viewProjection);
     p.set("u_time", f.list->time);
-    p.set("u_wave", 0.0f);
     p.set("u_eye", f.list->camera.eye);
     p.set("u_lightDirection", normalize(f.list->lightDirection));
     p.set("u_studioLight", f.studioLight);

@@ -10,26 +10,27 @@ layout(location = 2) in vec2 a_uv;
 uniform mat4 u_world;
 uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProjection;
-uniform float u_time;
-uniform float u_wave;   // 0 except for water: how far the surface swells along its normal
 out vec3 v_position;
 out vec3 v_normal;
 out vec2 v_uv;
 void main() {
-    vec3 p = a_position;
-    if (u_wave > 0.0) {
-        float swell = sin(p.x * 0.33 + u_time * 1.1) * 0.55
-                    + sin(p.z * 0.41 - u_time * 0.8 + p.x * 0.17) * 0.45
-                    + sin((p.x + p.z) * 0.9 + u_time * 1.7) * 0.2;
-        p += a_normal * swell * u_wave;
-    }
-    vec4 world = u_world * vec4(p, 1.0);
+    vec4 world = u_world * vec4(a_position, 1.0);
     v_position = world.xyz;
     v_normal = u_normalMatrix * a_normal;
     v_uv = a_uv;
     gl_Position = u_viewProjection * world;
 }
 )";
+
+// x^n for the large n of highlights without pow: (1 - n (1 - x) / 8)^8 tends to exp(-n (1 - x)),
+// which is close to x^n where a highlight shows.
+#define BS_SHARP \
+    "float sharp(float x, float n) {\n" \
+    "    float t = max(1.0 - n * (1.0 - x) * 0.125, 0.0);\n" \
+    "    t *= t;\n" \
+    "    t *= t;\n" \
+    "    return t * t;\n" \
+    "}\n"
 
 // Light rig shared by the lit and glass shaders: the frame's sun, a soft hemisphere and a studio
 // highlight above and left of the viewer that gives every ball its glossy spot.
@@ -39,21 +40,22 @@ void main() {
     "uniform vec3 u_studioLight;\n"    /* towards the studio highlight */ \
     "uniform vec3 u_sky;\n" \
     "uniform vec3 u_ground;\n" \
-    "float highlight(vec3 n, vec3 l, vec3 v, float power) { return pow(max(dot(n, normalize(l + v)), 0.0), power); }\n"
+    BS_SHARP
 
 // The normal of the side of the surface the eye sees, for fragment shaders.
 #define BS_FACING_NORMAL "vec3 facingNormal(vec3 n) { n = normalize(n); return gl_FrontFacing ? n : -n; }\n"
 
-// The lit surface colour at world point p with normal n (unit, facing the viewer), shared by the
-// lit meshes and the spheres.
+// The lit surface colour for normal n and the way v to the eye (both unit, n facing the eye), and
+// how far it has melted into the horizon; shared by the lit meshes, the floor and the spheres.
 #define BS_LIT_SHADE \
     BS_LIGHTING_COMMON \
     "uniform vec4 u_color;\n" \
     "uniform float u_gloss;\n" \
     "uniform vec3 u_horizon;\n" \
     "uniform vec2 u_haze;   // distances where the haze starts and where it is complete\n" \
-    "vec3 litColor(vec3 n, vec3 p) {\n" \
-    "    vec3 v = normalize(u_eye - p);\n" \
+    "// Far surfaces melt into the horizon, so the floor's far edge never cuts the sky.\n" \
+    "float hazeAt(float distance) { return smoothstep(u_haze.x, u_haze.y, distance); }\n" \
+    "vec3 litColor(vec3 n, vec3 v, float haze) {\n" \
     "    vec3 l = -u_lightDirection;\n" \
     "    // The studio light keeps the side the player sees lit wherever the scene's sun stands.\n" \
     "    float sun = max(dot(n, l), 0.0);\n" \
@@ -62,14 +64,13 @@ void main() {
     "    vec3 base = u_color.rgb;\n" \
     "    vec3 lit = base * (ambient * 0.42 + sun * 0.28 + studio * 0.50);\n" \
     "    float power = mix(12.0, 90.0, u_gloss);\n" \
-    "    float specular = highlight(n, l, v, power) * 0.45 + highlight(n, u_studioLight, v, power * 1.6) * 0.75;\n" \
+    "    float specular = sharp(dot(n, normalize(l + v)), power) * 0.45\n" \
+    "                   + sharp(dot(n, normalize(u_studioLight + v)), power * 1.6) * 0.75;\n" \
     "    float rim = 1.0 - clamp(dot(n, v), 0.0, 1.0);\n" \
     "    rim *= rim * rim;\n" \
     "    // Highlights blend towards white rather than add, so a flat facet caught by the light keeps\n" \
     "    // a trace of its colour.\n" \
     "    lit = mix(min(lit, vec3(1.0)), vec3(1.0), clamp(specular * u_gloss, 0.0, 0.85)) + u_sky * rim * 0.2 * u_gloss;\n" \
-    "    // Far surfaces melt into the horizon, so the floor's far edge never cuts the sky.\n" \
-    "    float haze = smoothstep(u_haze.x, u_haze.y, length(u_eye - p));\n" \
     "    return mix(min(lit, vec3(1.0)), u_horizon, haze);\n" \
     "}\n"
 
@@ -80,7 +81,11 @@ in vec3 v_normal;
 in vec2 v_uv;
 )" BS_LIT_SHADE BS_FACING_NORMAL R"(
 out vec4 fragColor;
-void main() { fragColor = vec4(litColor(facingNormal(v_normal), v_position), u_color.a); }
+void main() {
+    vec3 toEye = u_eye - v_position;
+    float distance = length(toEye);
+    fragColor = vec4(litColor(facingNormal(v_normal), toEye / distance, hazeAt(distance)), u_color.a);
+}
 )";
 
 // Lit at the corners and blended across each triangle, for broad matte surfaces cut finely enough
@@ -95,7 +100,9 @@ uniform mat4 u_viewProjection;
 out vec4 v_color;
 void main() {
     vec4 world = u_world * vec4(a_position, 1.0);
-    v_color = vec4(litColor(normalize(u_normalMatrix * a_normal), world.xyz), u_color.a);
+    vec3 toEye = u_eye - world.xyz;
+    float distance = length(toEye);
+    v_color = vec4(litColor(normalize(u_normalMatrix * a_normal), toEye / distance, hazeAt(distance)), u_color.a);
     gl_Position = u_viewProjection * world;
 }
 )";
@@ -115,7 +122,9 @@ uniform mat4 u_viewProjection;
 uniform vec3 u_eye;
 uniform vec3 u_center;
 uniform float u_radius;
+uniform vec2 u_haze;
 out vec3 v_position;
+flat out float v_haze;
 void main() {
     // An octagon round the unit circle, as six triangles fanned from its first corner: little
     // more than the circle, so few fragments are shaded only to be thrown away.
@@ -124,6 +133,8 @@ void main() {
     vec2 c = vec2(cos(angle), sin(angle)) * 1.0823922;
     vec3 toCenter = u_center - u_eye;
     float d = length(toCenter);
+    // A ball is small against the haze's distances: one value for all of it.
+    v_haze = smoothstep(u_haze.x, u_haze.y, d);
     vec3 forward = toCenter / d;
     vec3 right = normalize(cross(forward, abs(forward.y) < 0.99 ? vec3(0, 1, 0) : vec3(1, 0, 0)));
     vec3 up = cross(right, forward);
@@ -137,6 +148,7 @@ void main() {
 const char* const kSphereFragment = R"(#version 300 es
 precision highp float;
 in vec3 v_position;
+flat in float v_haze;
 uniform mat4 u_viewProjection;
 uniform vec3 u_center;
 uniform float u_radius;
@@ -151,7 +163,7 @@ void main() {
     vec3 p = u_eye + ray * (-b - sqrt(disc));
     vec4 clip = u_viewProjection * vec4(p, 1.0);
     gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
-    fragColor = vec4(litColor((p - u_center) / u_radius, p), u_color.a);
+    fragColor = vec4(litColor((p - u_center) / u_radius, -ray, v_haze), u_color.a);
 }
 )";
 
@@ -195,16 +207,8 @@ in vec3 v_sunHalf;
 in vec3 v_studioHalf;
 in vec4 v_tint;
 uniform float u_gloss;
-)" BS_FACING_NORMAL R"(
+)" BS_FACING_NORMAL BS_SHARP R"(
 out vec4 fragColor;
-// x^n for large n without pow: (1 - n (1 - x) / 8)^8 tends to exp(-n (1 - x)), which is close to
-// x^n where a highlight shows.
-float sharp(float x, float n) {
-    float t = max(1.0 - n * (1.0 - x) * 0.125, 0.0);
-    t *= t;
-    t *= t;
-    return t * t;
-}
 void main() {
     vec3 n = facingNormal(v_normal);
     float specular = (sharp(dot(n, v_sunHalf), 140.0) * 0.9 + sharp(dot(n, v_studioHalf), 60.0) * 0.7) * u_gloss;
@@ -212,44 +216,74 @@ void main() {
 }
 )";
 
+// The water swells along its normal with the time; what changes slowly across the sheet (the way
+// to the eye, the sun's half vector, the haze) is worked out at the corners, and only the facets'
+// own tilt per pixel.
+const char* const kWaterVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_world;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProjection;
+uniform float u_time;
+uniform float u_wave;   // how far the surface swells along its normal
+uniform vec3 u_eye;
+uniform vec3 u_lightDirection;
+uniform vec2 u_haze;
+out vec3 v_position;
+out vec3 v_up;          // the sheet's own normal
+out vec3 v_toEye;
+out vec3 v_half;        // halfway between the eye and the sun
+out float v_haze;
+void main() {
+    vec3 p = a_position;
+    float swell = sin(p.x * 0.33 + u_time * 1.1) * 0.55
+                + sin(p.z * 0.41 - u_time * 0.8 + p.x * 0.17) * 0.45
+                + sin((p.x + p.z) * 0.9 + u_time * 1.7) * 0.2;
+    p += a_normal * swell * u_wave;
+    vec4 world = u_world * vec4(p, 1.0);
+    vec3 toEye = u_eye - world.xyz;
+    float distance = length(toEye);
+    v_position = world.xyz;
+    v_up = normalize(u_normalMatrix * a_normal);
+    v_toEye = toEye / distance;
+    v_half = normalize(v_toEye - u_lightDirection);
+    v_haze = smoothstep(u_haze.x * 1.5, u_haze.y * 2.5, distance);
+    gl_Position = u_viewProjection * world;
+}
+)";
+
 const char* const kWaterFragment = R"(#version 300 es
 precision highp float;
 in vec3 v_position;
-in vec3 v_normal;
-in vec2 v_uv;
+in vec3 v_up;
+in vec3 v_toEye;
+in vec3 v_half;
+in float v_haze;
 uniform vec4 u_color;
 uniform vec4 u_fresColor;
-uniform vec3 u_eye;
-uniform vec3 u_lightDirection;
 uniform vec3 u_horizon;
-uniform vec2 u_haze;
 out vec4 fragColor;
 void main() {
     // Facets: the normal of the triangle itself, for the low-poly look.
     vec3 n = normalize(cross(dFdx(v_position), dFdy(v_position)));
-    vec3 toEye = u_eye - v_position;
-    float distance = length(toEye);
-    vec3 v = toEye / distance;
-    float facing = dot(n, v);
+    float facing = dot(n, v_toEye);
     if (facing < 0.0) {
         n = -n;
         facing = -facing;
     }
-    float fresnel = 1.0 - facing;
+    float fresnel = 1.0 - min(facing, 1.0);
     fresnel *= fresnel * fresnel;
     vec3 base = mix(u_color.rgb, u_fresColor.rgb, clamp(fresnel * 1.4, 0.0, 1.0));
-    vec3 h = normalize(v - u_lightDirection);
     // Shade each facet by how it tilts away from the sheet's own plane, so the low-poly pattern
     // reads at any view angle and light direction.
-    vec3 tilt = n - normalize(v_normal);
-    float shade = 0.97 + 0.9 * dot(tilt, h);
+    float shade = 0.97 + 0.9 * dot(n - v_up, v_half);
     // A glint where a facet mirrors the sun: (1 - 70 (1 - x) / 8)^8 is close to x^70 there.
-    float glint = max(1.0 - 70.0 * (1.0 - dot(n, h)) * 0.125, 0.0);
+    float glint = max(1.0 - 70.0 * (1.0 - dot(n, v_half)) * 0.125, 0.0);
     glint *= glint;
     glint *= glint;
     vec3 c = base * shade + vec3(glint * glint * 0.35);
-    float haze = smoothstep(u_haze.x * 1.5, u_haze.y * 2.5, distance);
-    fragColor = vec4(mix(c, u_horizon, haze), u_color.a);
+    fragColor = vec4(mix(c, u_horizon, v_haze), u_color.a);
 }
 )";
 

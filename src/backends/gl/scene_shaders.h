@@ -3,7 +3,7 @@
 
 namespace bs::gl::shaders {
 
-extern const char* const kMeshVertex;     // shared by every mesh program; waves the water
+extern const char* const kMeshVertex;     // lit and flat meshes
 extern const char* const kLitFragment;    // glossy balls and the floor
 extern const char* const kCornerLitVertex;    // lit at the corners: the floor
 extern const char* const kCornerLitFragment;
@@ -11,7 +11,8 @@ extern const char* const kSphereVertex;   // a lit sphere as an octagon facing t
 extern const char* const kSphereFragment;
 extern const char* const kGlassVertex;    // tubes: tinted, clear face-on, bright at the edges
 extern const char* const kGlassFragment;
-extern const char* const kWaterFragment;  // faceted water between "_Color" and "_FresColor"
+extern const char* const kWaterVertex;    // faceted water between "_Color" and "_FresColor"
+extern const char* const kWaterFragment;
 extern const char* const kFlatFragment;   // unlit and additive meshes
 extern const char* const kShadowVertex;   // soft contact shadow under a standing tube
 extern const char* const kShadowFragment;
