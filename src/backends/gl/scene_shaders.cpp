@@ -187,7 +187,15 @@ void main() {
     vec4 world = u_world * vec4(a_position, 1.0);
     vec3 n = normalize(u_normalMatrix * a_normal);
     vec3 v = normalize(u_eye - world.xyz);
-    float rim = 1.0 - abs(dot(n, v));
+    // A wall is judged by how squarely it faces the eye round the tube's axis, whatever the height
+    // the eye looks from: seen from high above, the front wall is still face-on and clear, not a
+    // grazing sheet that hides the balls behind it. The base and the mouth's ring, which face
+    // along the axis, by how they face the eye.
+    vec3 axis = normalize(vec3(u_world[1]));
+    vec3 across = v - axis * dot(v, axis);
+    float aroundAxis = abs(dot(n, across)) * inversesqrt(max(dot(across, across), 1e-6));
+    float facing = mix(aroundAxis, abs(dot(n, v)), abs(dot(n, axis)));
+    float rim = 1.0 - facing;
     float edge = rim * rim;
     // Face-on the glass barely tints what is behind it; towards the silhouette it turns a deeper
     // blue and more opaque, which is what outlines a tube against the white floor.
