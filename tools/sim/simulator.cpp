@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/fresh_run.h"
+#include "backends/common/folder_assets.h"
 #include "content/game_setup.h"
 #include "platform/log.h"
 #include "state_dump.h"
@@ -31,9 +32,10 @@ void Simulator::launch() {
     EngineHost& engine = host_->engine();
     engine.setScreenSize(options_.width, options_.height);
     if (options_.seed) engine.random().setSeed(*options_.seed);
-    content::GameSetup setup;
-    if (!options_.levelsDir.empty()) setup.levelsDir = options_.levelsDir;
-    content::installGame(engine, setup);
+    auto assets = std::make_shared<FolderAssets>(BALLSORT_ASSETS_DIR);
+    if (!options_.levelsDir.empty()) assets->mount("levels", options_.levelsDir);
+    engine.resources().setAssetSource(std::move(assets));
+    content::installGame(engine);
     engine.launch();
 }
 
