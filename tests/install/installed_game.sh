@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the game into a fresh prefix and runs it from another folder under Xvfb: it must find its
+# levels in PREFIX/share/ballsort/levels, build level 1 without an error line, save a screenshot, and
+# its program must hold no path of the source or build folder. Nothing of the tree is touched.
+# Usage: installed_game.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1 source=$2
+if ! command -v xvfb-run >/dev/null; then
+  echo "skipped: xvfb-run missing"; exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install failed"; }
+for f in bin/ballsort share/ballsort/levels/container_{1,2,3,4}.json share/applications/ballsort.desktop \
+         share/icons/hicolor/scalable/apps/ballsort.svg; do
+  [ -s "$prefix/$f" ] || fail "the install has no $f"
+done
+grep -qx 'Exec=ballsort' "$prefix/share/applications/ballsort.desktop" || fail "the desktop entry does not start ballsort"
+
+# No absolute path of this machine's tree in the program (debug info included).
+for tree in "$(cd "$source" && pwd -P)" "$(cd "$build" && pwd -P)"; do
+  if strings "$prefix/bin/ballsort" | grep -qF "$tree"; then
+    strings "$prefix/bin/ballsort" | grep -F "$tree" | head -5
+    fail "the installed program holds the path $tree"
+  fi
+done
+
+# From a folder that has nothing to do with the game, with no source or build path given.
+mkdir -p "$work/elsewhere"
+cd "$work/elsewhere"
+printf 'pref installed 1\npref tutorial_done 1\npref level 0\nlaunch\n' >script.txt
+status=0
+LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n $((500 + $$ % 400)) -s "-screen 0 600x1000x24" \
+  "$prefix/bin/ballsort" --windowed 270 480 --msaa 0 --script script.txt --screenshot shot.png \
+  >out.log 2>err.log || status=$?
+[ $status -eq 0 ] || { cat err.log; fail "the installed game exited with $status"; }
+[ -s shot.png ] || { cat err.log; fail "no screenshot"; }
+grep -qF "level data from $prefix/share/ballsort/levels" err.log || { cat err.log; fail "the game did not take its levels from the prefix"; }
+grep -q "Load Level 0" err.log || { cat err.log; fail "level 1 was not loaded"; }
+if grep -q "^error:" err.log; then cat err.log; fail "the game logged an error"; fi
+echo "installed game ran from $work/elsewhere on the levels in $prefix/share/ballsort"
