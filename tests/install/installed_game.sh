@@ -2,9 +2,9 @@
 # Installs the game into a fresh prefix and runs it from another folder under Xvfb: it must find its
 # levels in PREFIX/share/ballsort/levels, build level 1 without an error line, save a screenshot, and
 # its program must hold no path of the source or build folder. Nothing of the tree is touched.
-# Usage: installed_game.sh BUILD_DIR SOURCE_DIR
+# Usage: installed_game.sh BUILD_DIR SOURCE_DIR check|skip-path-check
 set -euo pipefail
-build=$1 source=$2
+build=$1 source=$2 paths=$3
 if ! command -v xvfb-run >/dev/null; then
   echo "skipped: xvfb-run missing"; exit 77
 fi
@@ -20,13 +20,19 @@ for f in bin/ballsort share/ballsort/levels/container_{1,2,3,4}.json share/appli
 done
 grep -qx 'Exec=ballsort' "$prefix/share/applications/ballsort.desktop" || fail "the desktop entry does not start ballsort"
 
-# No absolute path of this machine's tree in the program (debug info included).
-for tree in "$(cd "$source" && pwd -P)" "$(cd "$build" && pwd -P)"; do
-  if strings "$prefix/bin/ballsort" | grep -qF "$tree"; then
-    strings "$prefix/bin/ballsort" | grep -F "$tree" | head -5
-    fail "the installed program holds the path $tree"
-  fi
-done
+# No absolute path of this machine's tree in the program (debug info included). Sanitizer builds
+# keep one: GCC writes the sanitizers' own source locations without the prefix maps.
+if [ "$paths" = check ]; then
+  strings "$prefix/bin/ballsort" >"$work/strings.txt"
+  for tree in "$(cd "$source" && pwd -P)" "$(cd "$build" && pwd -P)"; do
+    if grep -F "$tree" "$work/strings.txt" >"$work/hits.txt"; then
+      head -5 "$work/hits.txt"
+      fail "the installed program holds the path $tree"
+    fi
+  done
+else
+  echo "path check skipped: a sanitizer build"
+fi
 
 # From a folder that has nothing to do with the game, with no source or build path given.
 mkdir -p "$work/elsewhere"
