@@ -7,6 +7,8 @@
 #include "app/game_manager.h"
 #include "backends/common/folder_assets.h"
 #include "backends/headless/headless_host.h"
+#include "board/level_loader.h"
+#include "content/bucket_layout.h"
 #include "content/game_setup.h"
 #include "platform/log.h"
 
@@ -55,6 +57,21 @@ void BM_LevelStart600SceneReload(benchmark::State& state) {
     log().take();
 }
 BENCHMARK(BM_LevelStart600SceneReload)->Unit(benchmark::kMicrosecond);
+
+// The part of a fresh start spent on the level data: container_4.json (1 MB) read and checked.
+void BM_ReadAndCheckContainer4(benchmark::State& state) {
+    const FolderAssets assets(BALLSORT_ASSETS_DIR);
+    SlotLayout slots;
+    for (int e = 0; e < 4; ++e) slots.points[size_t(e)] = content::slotPoint(e);
+    for (auto _ : state) {
+        std::string why;
+        const auto bytes = assets.read(levelContainerAssetName(4), why);
+        const LevelFileResult r = parseLevelContainer(bytes ? *bytes : std::string(), "container_4.json", slots);
+        if (!r.ok()) state.SkipWithError(r.firstError().c_str());
+        benchmark::DoNotOptimize(r.items.data());
+    }
+}
+BENCHMARK(BM_ReadAndCheckContainer4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bs
