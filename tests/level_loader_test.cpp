@@ -233,5 +233,13 @@ TEST(LevelLoader, LevelsOfAcceptedContainersStillPlay) {
     EXPECT_TRUE(run.gm().levelDataDamaged->activeSelf());
 }
 
+// What the game says when a container cannot be read at all, by what the asset source found.
+TEST(LevelLoader, NamesWhyAContainerCouldNotBeRead) {
+    EXPECT_EQ(unreadableLevelContainer("/d/container_2.json", "no such file").error,
+              "Level data refused: /d/container_2.json: cannot be opened (no such file)");
+    EXPECT_EQ(unreadableLevelContainer("/d/container_2.json", "is a folder, not a file").error,
+              "Level data refused: /d/container_2.json: is a folder, not a container file");
+}
+
 }  // namespace
 }  // namespace bs::test

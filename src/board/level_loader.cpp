@@ -299,7 +299,11 @@ std::string levelContainerAssetName(int container) { return "levels/" + levelCon
 
 LevelFileResult unreadableLevelContainer(const std::string& fileName, const std::string& why) {
     LevelFileResult result;
-    result.error = kRefused + fileName + ": cannot be opened" + (why.empty() ? "" : " (" + why + ")");
+    // A folder where the file should be is said as such; anything else simply could not be opened.
+    if (why.rfind("is a folder", 0) == 0)
+        result.error = kRefused + fileName + ": is a folder, not a container file";
+    else
+        result.error = kRefused + fileName + ": cannot be opened" + (why.empty() ? "" : " (" + why + ")");
     return result;
 }
 

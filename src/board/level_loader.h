@@ -44,7 +44,8 @@ struct LevelFileResult {
 // `fileName` only names the file in the messages.
 LevelFileResult parseLevelContainer(std::string_view text, const std::string& fileName, const SlotLayout& layout);
 
-// The whole file refused because it could not be read: "Level data refused: NAME: cannot be opened (WHY)".
+// The whole file refused because it could not be read: "Level data refused: NAME: cannot be opened
+// (WHY)", or "...: is a folder, not a container file" when the asset source found a folder there.
 LevelFileResult unreadableLevelContainer(const std::string& fileName, const std::string& why);
 
 // "container_1.json" .. "container_4.json"
