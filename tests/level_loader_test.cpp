@@ -67,6 +67,8 @@ const Damage kDamages[] = {
     {"BadJson", [] { return std::string("{\"levelItems\": [ {\"buckets\": "); }, kWholeFile, {"not valid JSON"}},
     {"Only149Records", [] { return edited([](json& d) { d["levelItems"].erase(149); }); }, kWholeFile,
      {"field levelItems", "149 records"}},
+    {"RunawayText", [] { return "{\"levelItems\": [\"" + std::string(1 << 20, 'a') + "\\q\"]}"; }, kWholeFile,
+     {"not valid JSON", "..."}},
     {"NoRecordList", [] { return std::string("{\"levelItems\": 1e400}"); }, kWholeFile, {"levelItems", "1e400"}},
     {"DuplicateBucketId",
      [] {
@@ -146,6 +148,7 @@ TEST_P(DamagedContainer, IsRefusedWithOneLineNamingWhere) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("container_1.json"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
+    EXPECT_LT(lines[0].size(), 400u) << lines[0];
     for (const std::string& m : d.mentions) EXPECT_NE(lines[0].find(m), std::string::npos) << lines[0];
     if (d.record == kWholeFile) {
         EXPECT_TRUE(r.items.empty());

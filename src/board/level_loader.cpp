@@ -17,6 +17,12 @@ using nlohmann::json;
 
 constexpr const char* kRefused = "Level data refused: ";
 
+// The JSON reader quotes what it read last, which in a damaged file can be megabytes long.
+std::string shortened(const std::string& text) {
+    constexpr std::size_t kMostChars = 160;
+    return text.size() <= kMostChars ? text : text.substr(0, kMostChars) + "...";
+}
+
 // A number too large for a double stops the JSON reader for the whole file. The first time it
 // happens the file is read once more with this tracker, to learn which record and field hold the
 // number; that number is then blanked out so the rest of the file can still be read.
@@ -319,17 +325,17 @@ LevelFileResult parseLevelContainer(std::string_view text, const std::string& fi
             break;
         } catch (const json::out_of_range& e) {
             if (e.id != kNumberOverflowId) {
-                result.error = kRefused + fileName + ": not valid JSON (" + e.what() + ")";
+                result.error = kRefused + fileName + ": not valid JSON (" + shortened(e.what()) + ")";
                 return result;
             }
         } catch (const json::exception& e) {
-            result.error = kRefused + fileName + ": not valid JSON (" + e.what() + ")";
+            result.error = kRefused + fileName + ": not valid JSON (" + shortened(e.what()) + ")";
             return result;
         }
         PathTracker tracker;
         json::sax_parse(input, &tracker);
         const auto& at = tracker.failedAt;
-        const std::string what = "number " + tracker.token + " is outside the double-precision range";
+        const std::string what = "number " + shortened(tracker.token) + " is outside the double-precision range";
         const bool inRecord = at.size() >= 2 && !at[0].array && at[0].key == "levelItems" && at[1].array;
         if (tracker.errorId != kNumberOverflowId || !inRecord || attempt >= kMostOverflowsMended) {
             result.error = kRefused + fileName + ", field " + (at.empty() ? "(file)" : fieldOf(at, 0)) + ": " + what;
@@ -349,7 +355,7 @@ LevelFileResult parseLevelContainer(std::string_view text, const std::string& fi
     } catch (const std::exception& e) {
         // Every field is checked before it is read; this is the last line of defence.
         result = {};
-        result.error = kRefused + fileName + ": not a level container (" + e.what() + ")";
+        result.error = kRefused + fileName + ": not a level container (" + shortened(e.what()) + ")";
     }
     return result;
 }
