@@ -38,9 +38,18 @@ fi
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere"
 printf 'pref installed 1\npref tutorial_done 1\npref level 0\nlaunch\n' >script.txt
+# Where the system lets us, the source and build folders are covered by empty ones for the run, as
+# if they were gone; elsewhere the run sees them but the path check above stands for it.
+srcdir=$(cd "$source" && pwd -P) builddir=$(cd "$build" && pwd -P)
+hide=()
+if unshare -rm true 2>/dev/null; then
+  hide=(unshare -rm sh -c 'mount -t tmpfs none "$1" && mount -t tmpfs none "$2" && shift 2 && exec "$@"' hide
+        "$builddir" "$srcdir")
+  echo "the source and build folders are hidden from the run"
+fi
 status=0
 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n $((500 + $$ % 400)) -s "-screen 0 600x1000x24" \
-  "$prefix/bin/ballsort" --windowed 270 480 --msaa 0 --script script.txt --screenshot shot.png \
+  "${hide[@]}" "$prefix/bin/ballsort" --windowed 270 480 --msaa 0 --script script.txt --screenshot shot.png \
   >out.log 2>err.log || status=$?
 [ $status -eq 0 ] || { cat err.log; fail "the installed game exited with $status"; }
 [ -s shot.png ] || { cat err.log; fail "no screenshot"; }
