@@ -69,6 +69,7 @@ const Damage kDamages[] = {
      {"field levelItems", "149 records"}},
     {"RunawayText", [] { return "{\"levelItems\": [\"" + std::string(1 << 20, 'a') + "\\q\"]}"; }, kWholeFile,
      {"not valid JSON", "..."}},
+    {"NoUtf8", [] { return std::string("{\"levelItems\": [\xff\x01]}"); }, kWholeFile, {"not valid JSON", "\\xFF"}},
     {"NoRecordList", [] { return std::string("{\"levelItems\": 1e400}"); }, kWholeFile, {"levelItems", "1e400"}},
     {"DuplicateBucketId",
      [] {
@@ -149,6 +150,7 @@ TEST_P(DamagedContainer, IsRefusedWithOneLineNamingWhere) {
     EXPECT_NE(lines[0].find("container_1.json"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
     EXPECT_LT(lines[0].size(), 400u) << lines[0];
+    EXPECT_NO_THROW(json(lines[0]).dump()) << "not UTF-8: " << lines[0];
     for (const std::string& m : d.mentions) EXPECT_NE(lines[0].find(m), std::string::npos) << lines[0];
     if (d.record == kWholeFile) {
         EXPECT_TRUE(r.items.empty());

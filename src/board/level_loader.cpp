@@ -17,10 +17,22 @@ using nlohmann::json;
 
 constexpr const char* kRefused = "Level data refused: ";
 
-// The JSON reader quotes what it read last, which in a damaged file can be megabytes long.
+// The JSON reader quotes what it read last, which in a damaged file can be megabytes long and hold
+// any byte: the line keeps a short start of it, with every byte outside printable ASCII as \xNN.
 std::string shortened(const std::string& text) {
     constexpr std::size_t kMostChars = 160;
-    return text.size() <= kMostChars ? text : text.substr(0, kMostChars) + "...";
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < kMostChars; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+        } else {
+            static const char* hex = "0123456789ABCDEF";
+            out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+        }
+    }
+    if (text.size() > kMostChars) out += "...";
+    return out;
 }
 
 // A number too large for a double stops the JSON reader for the whole file. The first time it

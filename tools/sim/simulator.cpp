@@ -46,7 +46,10 @@ void Simulator::frames(int count) {
 void Simulator::dump(std::ostream& out) {
     stashRecords();
     SinceLastDump since{log().take(), std::exchange(haptics_, {}), std::exchange(analytics_, {})};
-    out << stateDump(engine(), store_, since).dump() << std::endl;
+    // Log lines can quote outside input (a file's path, a damaged file's bytes): bytes that are no
+    // UTF-8 are written as U+FFFD rather than stopping the run.
+    out << stateDump(engine(), store_, since).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+        << std::endl;
 }
 
 }  // namespace bs::sim
