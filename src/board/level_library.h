@@ -16,9 +16,11 @@ class Resources;
 inline constexpr int kLevelContainerCount = 4;
 
 struct LevelContainers {
-    std::array<LevelItemList, kLevelContainerCount> lists;  // a refused file gives an empty list
-    std::array<std::vector<bool>, kLevelContainerCount> refused;           // records refused on their own
-    std::array<std::vector<std::string>, kLevelContainerCount> errors;  // the lines each file was reported with
+    // A refused file gives an empty list; a record refused on its own is marked in `refused`.
+    std::array<LevelItemList, kLevelContainerCount> lists;
+    std::array<std::vector<bool>, kLevelContainerCount> refused;
+    // The lines each file was reported with when it was read.
+    std::array<std::vector<std::string>, kLevelContainerCount> errors;
     bool allAccepted() const {
         for (const auto& e : errors)
             if (!e.empty()) return false;
