@@ -15,11 +15,14 @@ void WindowScriptHost::launch() {
     if (options_.seed) engine_->random().setSeed(*options_.seed);
     engine_->resources().setAssetSource(openGameAssets(options_.levelsDir));
     content::installGame(*engine_);
-    engine_->launch();
+    engine_->launch(options_.scene);
 }
 
 void WindowScriptHost::frames(int count) {
-    for (int i = 0; engine_ && i < count; ++i) engine_->step(frameTime());
+    for (int i = 0; engine_ && i < count; ++i) {
+        engine_->step(frameTime());
+        engine_->buildDrawList(drawList_);
+    }
 }
 
 }  // namespace bs::desktop
