@@ -145,16 +145,4 @@ void installGame(Engine& engine, const GameSetup& setup) {
     engine.setSceneBuilder(kDebugScene, buildDebugScene);
 }
 
-std::optional<std::string> findLevelsArgument(int argc, const char* const argv[]) {
-    std::optional<std::string> found;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--levels")
-            found = i + 1 < argc ? std::string(argv[++i]) : std::string();
-        else if (arg.rfind("--levels=", 0) == 0)
-            found = arg.substr(9);
-    }
-    return found;
-}
-
 }  // namespace bs::content
