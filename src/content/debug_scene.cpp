@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "content/assets.h"
+#include "content/catalogue_scene.h"
 #include "platform/engine.h"
 #include "platform/render_components.h"
 #include "platform/scene.h"
@@ -76,9 +77,10 @@ void buildDebugScene(Scene& scene) {
 std::optional<int> sceneByName(const std::string& name) {
     if (name == "game") return kGameScene;
     if (name == "debug") return kDebugScene;
+    if (name == "catalogue") return kCatalogueScene;
     int index = 0;
     const auto r = std::from_chars(name.data(), name.data() + name.size(), index);
-    if (r.ec == std::errc() && r.ptr == name.data() + name.size() && (index == kGameScene || index == kDebugScene))
+    if (r.ec == std::errc() && r.ptr == name.data() + name.size() && (index == kGameScene || index == kDebugScene || index == kCatalogueScene))
         return index;
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "content/assets.h"
 #include "content/board_camera_rig.h"
 #include "content/board_templates.h"
+#include "content/catalogue_scene.h"
 #include "content/bucket_layout.h"
 #include "content/confetti.h"
 #include "content/game_setup.h"
@@ -143,6 +144,7 @@ void installGame(Engine& engine, const GameSetup& setup) {
     levelLibraryOf(engine);
     engine.setSceneBuilder(0, [setup](Scene& scene) { buildScene0(scene, setup); });
     engine.setSceneBuilder(kDebugScene, buildDebugScene);
+    engine.setSceneBuilder(kCatalogueScene, buildCatalogueScene);
 }
 
 }  // namespace bs::content

@@ -36,7 +36,7 @@ while IFS='|' read -r name text args; do
   eval "set -- $args"
   run "$name" 2 "$text" -- "${no_display[@]}" "$game" "$@"
 done <<CASES
-scene 1|--scene needs game, debug or the number of one of them, not 1|--scene 1
+scene 1|--scene needs game, debug, catalogue or the number of one of them, not 1|--scene 1
 empty screenshot name|--screenshot needs a file name|--screenshot ''
 empty data folder|--data-dir needs a folder|--data-dir=
 data folder that is a file|--data-dir: $work/a_file is a file, not a folder|--data-dir "$work/a_file"
@@ -46,6 +46,7 @@ missing script|--script: no file $work/nowhere.txt|--script "$work/nowhere.txt" 
 script that is a folder|--script: $work/empty_folder is a folder|--script "$work/empty_folder" --screenshot "$work/x.png"
 screenshot into a missing folder|--screenshot: no folder $work/nowhere|--screenshot "$work/nowhere/x.png"
 value on a flag|--help takes no value|--help=yes
+value on the catalogue flag|--catalogue takes no value|--catalogue=yes
 CASES
 [ -e "$work/untouched" ] && fail "a refused start created the data folder"
 

@@ -19,9 +19,12 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "board/ball.h"
 #include "content/assets.h"
 #include "content/asset_registration.h"
 #include "platform/preference_store.h"
+#include "platform/render_components.h"
+#include "platform/scene.h"
 #include "simulator.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -95,6 +98,18 @@ public:
         const unsigned char* p = &rgb_[(size_t(y) * size_t(width_) + size_t(x)) * 3];
         return toHsv(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f);
     }
+    // Mean colour (channels 0..1) of the 5 x 5 pixels round (x, y).
+    Color around(float x, float y) const {
+        Color sum{0, 0, 0, 1};
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int px = std::clamp(int(std::lround(x)) + dx, 0, width_ - 1);
+                const int py = std::clamp(int(std::lround(y)) + dy, 0, height_ - 1);
+                const unsigned char* p = &rgb_[(size_t(py) * size_t(width_) + size_t(px)) * 3];
+                sum = {sum.r + p[0] / 255.0f / 25, sum.g + p[1] / 255.0f / 25, sum.b + p[2] / 255.0f / 25, 1};
+            }
+        return sum;
+    }
 
     // Pixels of `colour` in rows [y0, y1), with their bounding box.
     int count(const BallColour& colour, int y0, int y1, Box* box = nullptr) const {
@@ -143,7 +158,7 @@ protected:
     void SetUp() override {
         if (onPath("xvfb-run")) {
             // -a finds a free display; a per-process starting number keeps parallel runs (and the
-            // renderer demo's pixel test, which starts lower) from racing for the same one.
+            // other pixel tests, which start elsewhere) from racing for the same one.
             xvfb_ = "xvfb-run -a -n " + std::to_string(500 + getpid() % 400) + " -s '-screen 0 1280x2000x24' ";
         } else if (!std::getenv("DISPLAY")) {
             GTEST_SKIP() << "neither xvfb-run nor an X display is available";
@@ -367,6 +382,79 @@ TEST_F(GamePixels, BallThemeChangesTheSilhouettes) {
         EXPECT_GE(fill, theme.minFill);
         EXPECT_LE(fill, theme.maxFill);
     }
+}
+
+// CIELAB of an sRGB colour.
+Vec3 lab(const Color& c) {
+    const auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    const float r = lin(c.r), g = lin(c.g), b = lin(c.b);
+    const float x = (0.4124f * r + 0.3576f * g + 0.1805f * b) / 0.95047f;
+    const float y = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+    const float z = (0.0193f * r + 0.1192f * g + 0.9505f * b) / 1.08883f;
+    const auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+// How far `seen` is from `colour` with lightness counting half: shading and the glass make a ball
+// lighter or darker, but keep what colour it is.
+float shadedDistance(const Color& seen, const Color& colour) {
+    const Vec3 d = lab(seen) - lab(colour);
+    return std::hypot(d.x * 0.5f, d.y, d.z);
+}
+
+// Level 600 holds all twelve colours, greys and black among them: the middle of every ball, seen
+// through its tube's glass, is nearest its own colour of the twelve.
+TEST_F(GamePixels, EveryBallOfTheLastLevelShowsItsOwnColour) {
+    const std::vector<std::string> lastLevel = {"pref installed 1", "pref tutorial_done 1", "pref level 599"};
+    // Where each ball's middle shows, from the same level run headless at the window's size.
+    struct Seen {
+        int colour;
+        float x, y;
+    };
+    std::vector<Seen> balls;
+    {
+        MemoryPreferenceStore store;
+        sim::SimOptions options;
+        options.seed = 1;
+        options.width = kWidth;
+        options.height = kHeight;
+        sim::Simulator simulator(options, store);
+        std::string script;
+        for (const auto& l : lastLevel) script += l + "\n";
+        std::istringstream in(script + "launch\nadvance 0.5\n");
+        std::ostringstream out, err;
+        ASSERT_EQ(simulator.run(in, out, err), 0) << err.str();
+        Scene& scene = simulator.engine()->scene();
+        const Camera* camera = scene.findComponent<Camera>();
+        ASSERT_NE(camera, nullptr);
+        for (Ball* b : scene.findComponents<Ball>()) {
+            float x = 0, y = 0;
+            if (camera->worldToScreen(b->object().position(), kWidth, kHeight, x, y)) balls.push_back({b->color, x, y});
+        }
+    }
+    ASSERT_EQ(balls.size(), 48u) << "twelve full buckets";
+    std::vector<Color> palette;
+    for (int id = 1; id <= 12; ++id) {
+        Resources resources;
+        content::registerMaterials(resources);
+        palette.push_back(resources.material(content::ballColorMaterialNames().at(size_t(id - 1)))->mainColor());
+    }
+
+    auto script = lastLevel;
+    script.push_back("launch");
+    const Picture picture = screenshot("last_level", script);
+    ASSERT_EQ(picture.width(), kWidth);
+    std::set<int> shown;
+    for (const Seen& b : balls) {
+        const Color seen = picture.around(b.x, b.y);
+        size_t nearest = 0;
+        for (size_t i = 1; i < palette.size(); ++i)
+            if (shadedDistance(seen, palette[i]) < shadedDistance(seen, palette[nearest])) nearest = i;
+        EXPECT_EQ(int(nearest) + 1, b.colour) << "the ball at " << b.x << ", " << b.y << " looks like (" << seen.r << ", "
+                                              << seen.g << ", " << seen.b << ")";
+        shown.insert(b.colour);
+    }
+    EXPECT_EQ(shown.size(), 12u);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ int help() {
                  "  --levels DIR     read the level containers from DIR\n"
                  "  --seed N         seed the game's random numbers (a whole number, 0 or more)\n"
                  "  --fps N          frames per second of the fixed clock, 1 to 10000 (default 60)\n"
-                 "  --scene NAME     the scene `launch` starts: game (the default) or debug\n"
+                 "  --scene NAME     the scene `launch` starts: game (the default), debug or catalogue\n"
                  "  --help, -h       this text\n"
                  "Every --option VALUE may also be written --option=VALUE.\n"
                  "\n"
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
             options.seed = seed;
         } else if (takeValue("--scene")) {
             const auto scene = bs::content::sceneByName(value);
-            if (!scene) return usage("--scene needs game, debug or a scene number, not " + value);
+            if (!scene) return usage("--scene needs game, debug, catalogue or a scene number, not " + value);
             options.scene = *scene;
         } else if (takeValue("--fps")) {
             char* end = nullptr;

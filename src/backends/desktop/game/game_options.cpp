@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/catalogue_scene.h"
 #include "content/debug_scene.h"
 
 namespace bs::desktop {
@@ -56,7 +57,9 @@ const char* gameUsage() {
            "                         or BALLSORT_DATA_DIR when set); with --screenshot, the script's\n"
            "                         store (without it a screenshot never touches saved progress)\n"
            "  --levels DIR           read the level containers from DIR\n"
-           "  --scene NAME           start in scene NAME: game (the default) or debug (the development probes)\n"
+           "  --scene NAME           start in scene NAME: game (the default), debug (the development probes)\n"
+           "                         or catalogue (every bucket and ball theme side by side)\n"
+           "  --catalogue            the same as --scene catalogue\n"
            "  --windowed W H         window size in screen points (default 540 960)\n"
            "  --seed N               seed the game's random numbers\n"
            "  --msaa N               multisampling: 0, 2, 4 or 8 samples per pixel (default 4 with a GPU,\n"
@@ -96,7 +99,7 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
     };
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i].text;
-        const bool takesNoValue = arg == "--help" || arg == "-h";
+        const bool takesNoValue = arg == "--help" || arg == "-h" || arg == "--catalogue";
         if (takesNoValue && i + 1 < args.size() && args[i + 1].attached) {
             error = arg + " takes no value";
             return false;
@@ -105,7 +108,9 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
             error = "unexpected value " + arg;
             return false;
         }
-        if (takesNoValue) {
+        if (arg == "--catalogue") {
+            out.scene = content::kCatalogueScene;
+        } else if (takesNoValue) {
             out.help = true;
         } else if (arg == "--data-dir") {
             std::string dir;
@@ -120,7 +125,7 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
             if (!v) return false;
             const std::optional<int> scene = content::sceneByName(*v);
             if (!scene) {
-                error = "--scene needs game, debug or the number of one of them, not " + *v;
+                error = "--scene needs game, debug, catalogue or the number of one of them, not " + *v;
                 return false;
             }
             out.scene = *scene;

@@ -10,6 +10,7 @@
 #include "backends/desktop/core/game_assets.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/sdl_vibrator.h"
+#include "content/catalogue_scene.h"
 #include "content/debug_scene.h"
 #include "content/game_setup.h"
 #include "platform/haptics.h"
@@ -39,8 +40,9 @@ PlaySession::PlaySession() = default;
 PlaySession::~PlaySession() = default;
 
 bool PlaySession::initialise(const GameOptions& options, int argc, const char* const argv[]) {
-    if (options.scene != content::kGameScene && options.scene != content::kDebugScene) {
-        log().error("there is no scene " + std::to_string(options.scene) + "; the game has scenes game and debug");
+    if (options.scene != content::kGameScene && options.scene != content::kDebugScene &&
+        options.scene != content::kCatalogueScene) {
+        log().error("there is no scene " + std::to_string(options.scene) + "; the game has scenes game, debug and catalogue");
         return false;
     }
     prefs_ = openDesktopPreferenceStore(dataDirSourcesFromProcess(argc, argv));
