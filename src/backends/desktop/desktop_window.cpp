@@ -38,12 +38,17 @@ void requestContext(int multisamples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples > 0 ? multisamples : 0);
 }
 
-// A software GL allocates its binning memory for every frame and frees it at the end. glibc gives
-// a freed top of the heap back to the system once it passes 128 KiB and the next frame faults it
-// in again, page by page: up to 5 ms a frame. Keeping that much memory costs nothing at the peak.
-void keepFreedMemoryForTheNextFrame() {
+// The process's allocator, tuned for a game that draws with a software GL:
+// - that GL allocates its binning memory for every frame and frees it at the end; glibc gives a
+//   freed top of the heap back to the system once it passes 128 KiB, and the next frame faults it
+//   in again page by page: up to 5 ms a frame. Keeping up to 64 MiB costs nothing at the peak.
+// - one heap for every thread: the worker threads that make the meshes at start-up would each
+//   keep a heap of their own, freed but resident, for the rest of the run (8 MiB of them).
+// Set before any thread of ours starts: the window is made before the meshes are.
+void tuneAllocator() {
 #ifdef __GLIBC__
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
@@ -64,7 +69,7 @@ std::string missingDisplay() {
 
 }  // namespace
 
-DesktopWindow::DesktopWindow() : state_(std::make_unique<State>()) {}
+DesktopWindow::DesktopWindow() : state_(std::make_unique<State>()) { tuneAllocator(); }
 
 DesktopWindow::~DesktopWindow() { close(); }
 
@@ -75,7 +80,6 @@ bool DesktopWindow::open(const WindowOptions& options) {
         return false;
     }
     state_->ownsSdl = true;
-    keepFreedMemoryForTheNextFrame();
     if (const std::string problem = missingDisplay(); !problem.empty()) {
         log().error("desktop: " + problem);
         close();
