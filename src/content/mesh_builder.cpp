@@ -21,11 +21,13 @@ public:
 
     template <class F>
     void forEachNear(const Vec3& p, F&& f) const {
-        const Cell c = cellOf(p);
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dz = -1; dz <= 1; ++dz) {
-                    const auto it = cells_.find(key({c.x + dx, c.y + dy, c.z + dz}));
+        // Only the cells a point within the weld distance can lie in: almost always just one.
+        const Cell lo = cellOf(p - Vec3{kWeldDistance, kWeldDistance, kWeldDistance});
+        const Cell hi = cellOf(p + Vec3{kWeldDistance, kWeldDistance, kWeldDistance});
+        for (int64_t x = lo.x; x <= hi.x; ++x)
+            for (int64_t y = lo.y; y <= hi.y; ++y)
+                for (int64_t z = lo.z; z <= hi.z; ++z) {
+                    const auto it = cells_.find(key({x, y, z}));
                     if (it == cells_.end()) continue;
                     for (const auto& entry : it->second)
                         if (length(entry.position - p) < kWeldDistance) f(entry.triangle);
@@ -40,9 +42,9 @@ private:
         Vec3 position;
         int triangle;
     };
-    // Cells twice the weld distance wide: two corners closer than that are in neighbouring cells.
+    // Cells many weld distances wide, small against the gaps between a mesh's distinct points.
     static Cell cellOf(const Vec3& p) {
-        const auto at = [](float v) { return int64_t(std::floor(v / (2 * kWeldDistance))); };
+        const auto at = [](float v) { return int64_t(std::floor(v / (16 * kWeldDistance))); };
         return {at(p.x), at(p.y), at(p.z)};
     }
     static uint64_t key(const Cell& c) {
