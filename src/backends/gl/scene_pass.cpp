@@ -47,8 +47,43 @@ struct ScenePass::Frame {
     Vec2 haze;
 };
 
+void InstanceBatch::init(std::initializer_list<GLint> sizes) {
+    glGenVertexArrays(1, &array_);
+    glGenBuffers(1, &buffer_);
+    glBindVertexArray(array_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    floatsPerInstance_ = 0;
+    for (GLint size : sizes) floatsPerInstance_ += size;
+    const auto stride = GLsizei(floatsPerInstance_ * sizeof(float));
+    GLuint slot = kFirstInstanceSlot;
+    size_t offset = 0;
+    for (GLint size : sizes) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset * sizeof(float)));
+        glVertexAttribDivisor(slot, 1);
+        ++slot;
+        offset += size_t(size);
+    }
+    glBindVertexArray(0);
+}
+
+void InstanceBatch::draw(GLsizei verticesPerInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glBindVertexArray(array_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, verticesPerInstance, GLsizei(data.size() / size_t(floatsPerInstance_)));
+    glBindVertexArray(0);
+}
+
+InstanceBatch::~InstanceBatch() {
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+    if (array_) glDeleteVertexArrays(1, &array_);
+}
+
 bool ScenePass::init() {
     using namespace shaders;
+    spheres_.init({4, 4});  // centre and radius; colour and glossiness
+    shadows_.init({3, 2});  // centre; radius across x and z
     return lit_.build("lit", kMeshVertex, kLitFragment) && sphere_.build("sphere", kSphereVertex, kSphereFragment) &&
            cornerLit_.build("corner-lit", kCornerLitVertex, kCornerLitFragment) &&
            glass_.build("glass", kGlassVertex, kGlassFragment) &&
@@ -84,10 +119,8 @@ void ScenePass::drawContactShadows(const Frame& f) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    shadow_.use();
-    shadow_.set("u_viewProjection", f.viewProjection);
-    shadow_.set("u_strength", 0.30f);
     const Vec3 light = normalize(f.list->lightDirection);
+    shadows_.data.clear();
     for (const MeshDraw& d : f.list->transparent) {
         if (!d.mesh || !d.material || d.material->shading != Shading::Glass) continue;
         const Vec3 base = d.world.transformPoint({0, 0, 0});
@@ -97,10 +130,13 @@ void ScenePass::drawContactShadows(const Frame& f) {
         const float rz = std::max(std::fabs(d.mesh->boundsMin.z), std::fabs(d.mesh->boundsMax.z)) * sz;
         // Pushed a little the way the light falls, and just above the base so it never fights it.
         const Vec3 centre = base + Vec3{light.x, 0, light.z} * (rx * 0.35f) + Vec3{0, 0.004f, 0};
-        shadow_.set("u_center", centre);
-        shadow_.set("u_radius", Vec2{rx * 1.7f, rz * 1.5f});
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        shadows_.data.insert(shadows_.data.end(), {centre.x, centre.y, centre.z, rx * 1.7f, rz * 1.5f});
     }
+    if (shadows_.data.empty()) return;
+    shadow_.use();
+    shadow_.set("u_viewProjection", f.viewProjection);
+    shadow_.set("u_strength", 0.30f);
+    shadows_.draw(6);
 }
 
 // How wide the mesh is drawn on the screen: the wider of its bounds' x and z extents, in pixels.
@@ -121,25 +157,29 @@ static float uniformScale(const Mat4& world) {
     return std::fabs(x - y) < x * 1e-3f && std::fabs(x - z) < x * 1e-3f ? x : 0;
 }
 
-bool ScenePass::drawSphere(const Frame& f, const MeshDraw& d) {
+bool ScenePass::queueSphere(const MeshDraw& d) {
     const Mesh& m = *d.mesh;
     const float scale = uniformScale(d.world);
     if (!m.sphere || d.material->shading != Shading::Lit || scale <= 0) return false;
+    const Vec3 centre = d.world.transformPoint((m.boundsMin + m.boundsMax) * 0.5f);
+    const Color c = d.material->mainColor();
+    spheres_.data.insert(spheres_.data.end(), {centre.x, centre.y, centre.z, (m.boundsMax.y - m.boundsMin.y) * 0.5f * scale, c.r,
+                                     c.g, c.b, d.material->value("_Glossiness", 0.5f)});
+    return true;
+}
+
+void ScenePass::drawSpheres(const Frame& f) {
+    if (spheres_.data.empty()) return;
     bindCommon(sphere_, f);
-    sphere_.set("u_center", d.world.transformPoint((m.boundsMin + m.boundsMax) * 0.5f));
-    sphere_.set("u_radius", (m.boundsMax.y - m.boundsMin.y) * 0.5f * scale);
-    sphere_.set("u_color", d.material->mainColor());
-    sphere_.set("u_gloss", d.material->value("_Glossiness", 0.5f));
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, 18);
-    return true;
+    spheres_.draw(18);
+    spheres_.data.clear();
 }
 
 void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
     if (!d.mesh || !d.material) return;
-    if (drawSphere(f, d)) return;
     const GpuMesh* gpu = meshes.get(d.mesh->coarser.empty() ? *d.mesh : d.mesh->detailFor(pixelsAcross(f, d)));
     if (!gpu) return;
     const Material& m = *d.material;
@@ -240,7 +280,13 @@ void ScenePass::draw(const DrawList& list, MeshCache& meshes) {
     }
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const MeshDraw* a, const MeshDraw* b) { return worldRadius(*a) < worldRadius(*b); });
-    for (const MeshDraw* d : opaque) drawMesh(f, *d, meshes);
+    // Spheres go in one draw with the spheres next to them in this order.
+    for (const MeshDraw* d : opaque) {
+        if (queueSphere(*d)) continue;
+        drawSpheres(f);
+        drawMesh(f, *d, meshes);
+    }
+    drawSpheres(f);
     // The sky where nothing else is: at the far plane, behind everything drawn so far.
     drawSky(f);
     drawContactShadows(f);

@@ -5,21 +5,45 @@
 //  [x] Lit: diffuse + hemisphere ambient + sun and studio specular highlights + rim; per corner
 //      and blended for materials that ask for it ("_CornerLighting" > 0: broad, matte, finely cut)
 //  [x] spheres (meshes marked so, scaled alike on every axis) drawn as octagons facing the eye that
-//      find the ball's surface per pixel: round at any size for two triangles
+//      find the ball's surface per pixel: round at any size for six triangles, all in one draw
 //  [x] meshes drawn as their coarser stand-ins when small on the screen
 //  [x] Water: faceted normals, fresnel blend of "_Color" and "_FresColor", waves by DrawList::time,
 //      haze into the horizon colour
 //  [x] Glass: depth-tested, no depth writes, inner faces before outer ones, in the list's order
 //  [x] Unlit (alpha blended) and Particle (additive) meshes
-//  [x] a soft contact shadow under every glass mesh's base (tubes stand on their local origin)
+//  [x] a soft contact shadow under every glass mesh's base (tubes stand on their local origin),
+//      all in one draw
 //  [x] normal matrix per draw (the floor is scaled unevenly), winding kept right under mirroring
 #pragma once
+
+#include <initializer_list>
+#include <vector>
 
 #include "backends/gl/mesh_cache.h"
 #include "backends/gl/shader_program.h"
 #include "platform/draw_list.h"
 
 namespace bs::gl {
+
+// Per-instance values streamed each frame for one instanced draw of a fixed shape, read by the
+// program at attribute slots 3 and up, one attribute per listed size.
+class InstanceBatch {
+public:
+    static constexpr GLuint kFirstInstanceSlot = 3;
+    InstanceBatch() = default;
+    InstanceBatch(const InstanceBatch&) = delete;
+    InstanceBatch& operator=(const InstanceBatch&) = delete;
+    ~InstanceBatch();
+
+    void init(std::initializer_list<GLint> sizes);
+    // Draws every instance in `data`, `verticesPerInstance` vertices each.
+    void draw(GLsizei verticesPerInstance);
+    std::vector<float> data;
+
+private:
+    GLuint array_ = 0, buffer_ = 0;
+    GLint floatsPerInstance_ = 0;
+};
 
 class ScenePass {
 public:
@@ -31,12 +55,15 @@ private:
     void drawSky(const Frame& f);
     void drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes);
     static float pixelsAcross(const Frame& f, const MeshDraw& d);
-    // A lit sphere as an octagon facing the eye; false when the draw is not one.
-    bool drawSphere(const Frame& f, const MeshDraw& d);
+    // Keeps a lit sphere for the next drawSpheres(); false when the draw is not one.
+    bool queueSphere(const MeshDraw& d);
+    // The kept spheres, as octagons facing the eye, in one instanced draw.
+    void drawSpheres(const Frame& f);
     void bindCommon(ShaderProgram& p, const Frame& f);
     void drawContactShadows(const Frame& f);
 
     ShaderProgram lit_, cornerLit_, sphere_, glass_, water_, flat_, sky_, shadow_;
+    InstanceBatch spheres_, shadows_;
 };
 
 }  // namespace bs::gl

@@ -45,34 +45,39 @@ void main() {
 // The normal of the side of the surface the eye sees, for fragment shaders.
 #define BS_FACING_NORMAL "vec3 facingNormal(vec3 n) { n = normalize(n); return gl_FrontFacing ? n : -n; }\n"
 
-// The lit surface colour for normal n and the way v to the eye (both unit, n facing the eye), and
-// how far it has melted into the horizon; shared by the lit meshes, the floor and the spheres.
-#define BS_LIT_SHADE \
+// The lit surface colour of `base` with glossiness `gloss`, for normal n and the way v to the eye
+// (both unit, n facing the eye), and how far it has melted into the horizon; shared by the lit
+// meshes, the floor and the spheres.
+#define BS_LIT_COLOUR \
     BS_LIGHTING_COMMON \
-    "uniform vec4 u_color;\n" \
-    "uniform float u_gloss;\n" \
     "uniform vec3 u_horizon;\n" \
     "uniform vec2 u_haze;   // distances where the haze starts and where it is complete\n" \
     "// Far surfaces melt into the horizon, so the floor's far edge never cuts the sky.\n" \
     "float hazeAt(float distance) { return smoothstep(u_haze.x, u_haze.y, distance); }\n" \
-    "vec3 litColor(vec3 n, vec3 v, float haze) {\n" \
+    "vec3 litColorOf(vec3 n, vec3 v, float haze, vec3 base, float gloss) {\n" \
     "    vec3 l = -u_lightDirection;\n" \
     "    // The studio light keeps the side the player sees lit wherever the scene's sun stands.\n" \
     "    float sun = max(dot(n, l), 0.0);\n" \
     "    float studio = max(dot(n, u_studioLight), 0.0);\n" \
     "    vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);\n" \
-    "    vec3 base = u_color.rgb;\n" \
     "    vec3 lit = base * (ambient * 0.42 + sun * 0.28 + studio * 0.50);\n" \
-    "    float power = mix(12.0, 90.0, u_gloss);\n" \
+    "    float power = mix(12.0, 90.0, gloss);\n" \
     "    float specular = sharp(dot(n, normalize(l + v)), power) * 0.45\n" \
     "                   + sharp(dot(n, normalize(u_studioLight + v)), power * 1.6) * 0.75;\n" \
     "    float rim = 1.0 - clamp(dot(n, v), 0.0, 1.0);\n" \
     "    rim *= rim * rim;\n" \
     "    // Highlights blend towards white rather than add, so a flat facet caught by the light keeps\n" \
     "    // a trace of its colour.\n" \
-    "    lit = mix(min(lit, vec3(1.0)), vec3(1.0), clamp(specular * u_gloss, 0.0, 0.85)) + u_sky * rim * 0.2 * u_gloss;\n" \
+    "    lit = mix(min(lit, vec3(1.0)), vec3(1.0), clamp(specular * gloss, 0.0, 0.85)) + u_sky * rim * 0.2 * gloss;\n" \
     "    return mix(min(lit, vec3(1.0)), u_horizon, haze);\n" \
     "}\n"
+
+// The same for the material of a draw.
+#define BS_LIT_SHADE \
+    BS_LIT_COLOUR \
+    "uniform vec4 u_color;\n" \
+    "uniform float u_gloss;\n" \
+    "vec3 litColor(vec3 n, vec3 v, float haze) { return litColorOf(n, v, haze, u_color.rgb, u_gloss); }\n"
 
 const char* const kLitFragment = R"(#version 300 es
 precision highp float;
@@ -114,16 +119,18 @@ out vec4 fragColor;
 void main() { fragColor = v_color; }
 )";
 
-// A sphere drawn as an octagon that faces the eye and covers its outline; the fragment shader
-// finds where the eye's ray meets the sphere, and shades and depth-tests that point: a perfectly
-// round ball for six triangles.
+// Spheres drawn as octagons that face the eye and cover their outlines, all of a frame's in one
+// draw (one instance each); the fragment shader finds where the eye's ray meets the sphere, and
+// shades and depth-tests that point: a perfectly round ball for six triangles.
 const char* const kSphereVertex = R"(#version 300 es
+layout(location = 3) in vec4 a_sphere;  // centre, radius
+layout(location = 4) in vec4 a_color;   // colour, glossiness
 uniform mat4 u_viewProjection;
 uniform vec3 u_eye;
-uniform vec3 u_center;
-uniform float u_radius;
 uniform vec2 u_haze;
 out vec3 v_position;
+flat out vec4 v_sphere;
+flat out vec4 v_color;
 flat out float v_haze;
 void main() {
     // An octagon round the unit circle, as six triangles fanned from its first corner: little
@@ -131,7 +138,9 @@ void main() {
     int corner = gl_VertexID % 3 == 0 ? 0 : gl_VertexID / 3 + gl_VertexID % 3;
     float angle = 0.39269908 + 0.78539816 * float(corner);
     vec2 c = vec2(cos(angle), sin(angle)) * 1.0823922;
-    vec3 toCenter = u_center - u_eye;
+    vec3 center = a_sphere.xyz;
+    float radius = a_sphere.w;
+    vec3 toCenter = center - u_eye;
     float d = length(toCenter);
     // A ball is small against the haze's distances: one value for all of it.
     v_haze = smoothstep(u_haze.x, u_haze.y, d);
@@ -139,8 +148,10 @@ void main() {
     vec3 right = normalize(cross(forward, abs(forward.y) < 0.99 ? vec3(0, 1, 0) : vec3(1, 0, 0)));
     vec3 up = cross(right, forward);
     // The rays that graze the sphere cross the octagon's plane this far from the centre.
-    float reach = u_radius * d / sqrt(max(d * d - u_radius * u_radius, 1e-6)) * 1.02;
-    v_position = u_center + (right * c.x + up * c.y) * reach;
+    float reach = radius * d / sqrt(max(d * d - radius * radius, 1e-6)) * 1.02;
+    v_position = center + (right * c.x + up * c.y) * reach;
+    v_sphere = a_sphere;
+    v_color = a_color;
     gl_Position = u_viewProjection * vec4(v_position, 1.0);
 }
 )";
@@ -148,22 +159,22 @@ void main() {
 const char* const kSphereFragment = R"(#version 300 es
 precision highp float;
 in vec3 v_position;
+flat in vec4 v_sphere;
+flat in vec4 v_color;
 flat in float v_haze;
 uniform mat4 u_viewProjection;
-uniform vec3 u_center;
-uniform float u_radius;
-)" BS_LIT_SHADE R"(
+)" BS_LIT_COLOUR R"(
 out vec4 fragColor;
 void main() {
     vec3 ray = normalize(v_position - u_eye);
-    vec3 fromCenter = u_eye - u_center;
+    vec3 fromCenter = u_eye - v_sphere.xyz;
     float b = dot(ray, fromCenter);
-    float disc = b * b - dot(fromCenter, fromCenter) + u_radius * u_radius;
+    float disc = b * b - dot(fromCenter, fromCenter) + v_sphere.w * v_sphere.w;
     if (disc < 0.0) discard;
     vec3 p = u_eye + ray * (-b - sqrt(disc));
     vec4 clip = u_viewProjection * vec4(p, 1.0);
     gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
-    fragColor = vec4(litColor((p - u_center) / u_radius, -ray, v_haze), u_color.a);
+    fragColor = vec4(litColorOf((p - v_sphere.xyz) / v_sphere.w, -ray, v_haze, v_color.rgb, v_color.a), 1.0);
 }
 )";
 
@@ -305,15 +316,16 @@ out vec4 fragColor;
 void main() { fragColor = u_color; }
 )";
 
+// All of a frame's contact shadows in one draw, one instance each.
 const char* const kShadowVertex = R"(#version 300 es
+layout(location = 3) in vec3 a_center;
+layout(location = 4) in vec2 a_radius;  // across x and z
 uniform mat4 u_viewProjection;
-uniform vec3 u_center;
-uniform vec2 u_radius;   // across x and z
 out vec2 v_offset;
 void main() {
     const vec2 corners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
     v_offset = corners[gl_VertexID];
-    gl_Position = u_viewProjection * vec4(u_center + vec3(v_offset.x * u_radius.x, 0.0, v_offset.y * u_radius.y), 1.0);
+    gl_Position = u_viewProjection * vec4(a_center + vec3(v_offset.x * a_radius.x, 0.0, v_offset.y * a_radius.y), 1.0);
 }
 )";
 
