@@ -52,6 +52,7 @@ void InstanceBatch::init(std::initializer_list<GLint> sizes) {
     glGenBuffers(1, &buffer_);
     glBindVertexArray(array_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    sizes_.assign(sizes.begin(), sizes.end());
     floatsPerInstance_ = 0;
     for (GLint size : sizes) floatsPerInstance_ += size;
     const auto stride = GLsizei(floatsPerInstance_ * sizeof(float));
@@ -65,6 +66,21 @@ void InstanceBatch::init(std::initializer_list<GLint> sizes) {
         offset += size_t(size);
     }
     glBindVertexArray(0);
+}
+
+void InstanceBatch::bindInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    const auto stride = GLsizei(floatsPerInstance_ * sizeof(float));
+    GLuint slot = kFirstInstanceSlot;
+    size_t offset = 0;
+    for (GLint size : sizes_) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset * sizeof(float)));
+        glVertexAttribDivisor(slot, 1);
+        ++slot;
+        offset += size_t(size);
+    }
 }
 
 void InstanceBatch::draw(GLsizei verticesPerInstance) {
@@ -84,9 +100,10 @@ bool ScenePass::init() {
     using namespace shaders;
     spheres_.init({4, 4});  // centre and radius; colour and glossiness
     shadows_.init({3, 2});  // centre; radius across x and z
+    glass_.init({4, 4, 4, 4});  // world matrix, by columns
     return lit_.build("lit", kMeshVertex, kLitFragment) && sphere_.build("sphere", kSphereVertex, kSphereFragment) &&
            cornerLit_.build("corner-lit", kCornerLitVertex, kCornerLitFragment) &&
-           glass_.build("glass", kGlassVertex, kGlassFragment) &&
+           glassProgram_.build("glass", kGlassVertex, kGlassFragment) &&
            water_.build("water", kWaterVertex, kWaterFragment) && flat_.build("flat", kMeshVertex, kFlatFragment) &&
            sky_.build("sky", kSkyVertex, kSkyFragment) && shadow_.build("contact shadow", kShadowVertex, kShadowFragment);
 }
@@ -178,15 +195,54 @@ void ScenePass::drawSpheres(const Frame& f) {
     spheres_.data.clear();
 }
 
+bool ScenePass::sameGlassRun(const MeshDraw& a, const MeshDraw& b) {
+    return a.mesh == b.mesh && a.material == b.material && (determinant3(a.world) < 0) == (determinant3(b.world) < 0);
+}
+
+void ScenePass::drawGlass(const Frame& f, const std::vector<const MeshDraw*>& run, MeshCache& meshes) {
+    // One detail for the run: the one the largest tube on the screen needs.
+    const MeshDraw& first = *run.front();
+    float pixels = 0;
+    for (const MeshDraw* d : run) pixels = std::max(pixels, pixelsAcross(f, *d));
+    const GpuMesh* gpu = meshes.get(first.mesh->detailFor(pixels));
+    if (!gpu) return;
+    glass_.data.clear();
+    for (const MeshDraw* d : run) glass_.data.insert(glass_.data.end(), std::begin(d->world.m), std::end(d->world.m));
+    const Material& m = *first.material;
+    bindCommon(glassProgram_, f);
+    glassProgram_.set("u_color", m.mainColor());
+    glassProgram_.set("u_gloss", m.value("_Glossiness", 0.5f));
+    glassProgram_.set("u_alpha", m.value("_Alpha", m.mainColor().a));
+    glFrontFace((determinant3(first.world) < 0) != f.mirroredView ? GL_CW : GL_CCW);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    // The tubes' own vertices and, beside them, their world matrices from the batch.
+    glBindVertexArray(gpu->vertexArray);
+    glass_.bindInstances();
+    const auto count = GLsizei(run.size());
+    // The far walls first, seen through the near ones.
+    glCullFace(GL_FRONT);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    glCullFace(GL_BACK);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    glBindVertexArray(0);
+}
+
 void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
     if (!d.mesh || !d.material) return;
+    if (d.material->shading == Shading::Glass) {
+        drawGlass(f, {&d}, meshes);
+        return;
+    }
     const GpuMesh* gpu = meshes.get(d.mesh->coarser.empty() ? *d.mesh : d.mesh->detailFor(pixelsAcross(f, d)));
     if (!gpu) return;
     const Material& m = *d.material;
     ShaderProgram* program = &lit_;
     switch (m.shading) {
     case Shading::Lit: program = m.value("_CornerLighting") > 0 ? &cornerLit_ : &lit_; break;
-    case Shading::Glass: program = &glass_; break;
+    case Shading::Glass: break;  // drawGlass, above
     case Shading::Water: program = &water_; break;
     case Shading::Unlit:
     case Shading::Particle: program = &flat_; break;
@@ -217,16 +273,6 @@ void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
         drawElements();
         break;
     case Shading::Glass:
-        program->set("u_alpha", m.value("_Alpha", m.mainColor().a));
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_CULL_FACE);
-        // The far wall of the tube first, seen through the near one.
-        glCullFace(GL_FRONT);
-        drawElements();
-        glCullFace(GL_BACK);
-        drawElements();
         break;
     case Shading::Unlit:
         glEnable(GL_BLEND);
@@ -290,8 +336,20 @@ void ScenePass::draw(const DrawList& list, MeshCache& meshes) {
     // The sky where nothing else is: at the far plane, behind everything drawn so far.
     drawSky(f);
     drawContactShadows(f);
-    for (const MeshDraw* d : late) drawMesh(f, *d, meshes);
-    for (const MeshDraw& d : list.transparent) drawMesh(f, d, meshes);
+    // Glass in its order, one draw for a run of tubes of one theme and material.
+    std::vector<const MeshDraw*> blended = late, run;
+    for (const MeshDraw& d : list.transparent) blended.push_back(&d);
+    for (const MeshDraw* d : blended) {
+        if (!d->mesh || !d->material) continue;
+        const bool glass = d->material->shading == Shading::Glass;
+        if (!run.empty() && (!glass || !sameGlassRun(*run.front(), *d))) {
+            drawGlass(f, run, meshes);
+            run.clear();
+        }
+        if (glass) run.push_back(d);
+        else drawMesh(f, *d, meshes);
+    }
+    if (!run.empty()) drawGlass(f, run, meshes);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -9,7 +9,8 @@
 //  [x] meshes drawn as their coarser stand-ins when small on the screen
 //  [x] Water: faceted normals, fresnel blend of "_Color" and "_FresColor", waves by DrawList::time,
 //      haze into the horizon colour
-//  [x] Glass: depth-tested, no depth writes, inner faces before outer ones, in the list's order
+//  [x] Glass: depth-tested, no depth writes, inner faces before outer ones, in the list's order; a
+//      run of tubes of one theme in one draw per side (far walls of the run, then near walls)
 //  [x] Unlit (alpha blended) and Particle (additive) meshes
 //  [x] a soft contact shadow under every glass mesh's base (tubes stand on their local origin),
 //      all in one draw
@@ -38,10 +39,14 @@ public:
     void init(std::initializer_list<GLint> sizes);
     // Draws every instance in `data`, `verticesPerInstance` vertices each.
     void draw(GLsizei verticesPerInstance);
+    // Uploads `data` and points the bound vertex array's instance slots at it, for instanced
+    // draws of a mesh's own vertex array.
+    void bindInstances();
     std::vector<float> data;
 
 private:
     GLuint array_ = 0, buffer_ = 0;
+    std::vector<GLint> sizes_;
     GLint floatsPerInstance_ = 0;
 };
 
@@ -54,6 +59,10 @@ private:
     struct Frame;
     void drawSky(const Frame& f);
     void drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes);
+    // Glass draws of one mesh, material and handedness, in their order, in one instanced draw per
+    // side of the walls.
+    void drawGlass(const Frame& f, const std::vector<const MeshDraw*>& run, MeshCache& meshes);
+    static bool sameGlassRun(const MeshDraw& a, const MeshDraw& b);
     static float pixelsAcross(const Frame& f, const MeshDraw& d);
     // Keeps a lit sphere for the next drawSpheres(); false when the draw is not one.
     bool queueSphere(const MeshDraw& d);
@@ -62,8 +71,8 @@ private:
     void bindCommon(ShaderProgram& p, const Frame& f);
     void drawContactShadows(const Frame& f);
 
-    ShaderProgram lit_, cornerLit_, sphere_, glass_, water_, flat_, sky_, shadow_;
-    InstanceBatch spheres_, shadows_;
+    ShaderProgram lit_, cornerLit_, sphere_, glassProgram_, water_, flat_, sky_, shadow_;
+    InstanceBatch spheres_, shadows_, glass_;
 };
 
 }  // namespace bs::gl

@@ -184,8 +184,7 @@ void main() {
 const char* const kGlassVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
-uniform mat4 u_world;
-uniform mat3 u_normalMatrix;
+layout(location = 3) in mat4 a_world;   // one per tube: the tubes of a theme go in one draw
 uniform mat4 u_viewProjection;
 uniform vec4 u_color;
 uniform float u_alpha;
@@ -195,14 +194,14 @@ out vec3 v_sunHalf;     // halfway between the eye and each light, for the highl
 out vec3 v_studioHalf;
 out vec4 v_tint;
 void main() {
-    vec4 world = u_world * vec4(a_position, 1.0);
-    vec3 n = normalize(u_normalMatrix * a_normal);
+    vec4 world = a_world * vec4(a_position, 1.0);
+    vec3 n = normalize(transpose(inverse(mat3(a_world))) * a_normal);
     vec3 v = normalize(u_eye - world.xyz);
     // A wall is judged by how squarely it faces the eye round the tube's axis, whatever the height
     // the eye looks from: seen from high above, the front wall is still face-on and clear, not a
     // grazing sheet that hides the balls behind it. The base and the mouth's ring, which face
     // along the axis, by how they face the eye.
-    vec3 axis = normalize(vec3(u_world[1]));
+    vec3 axis = normalize(vec3(a_world[1]));
     vec3 across = v - axis * dot(v, axis);
     float aroundAxis = abs(dot(n, across)) * inversesqrt(max(dot(across, across), 1e-6));
     float facing = mix(aroundAxis, abs(dot(n, v)), abs(dot(n, axis)));
