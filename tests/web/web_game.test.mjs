@@ -134,6 +134,26 @@ describe("the game in the browser", () => {
       }));
   }
 
+  test("while the page is hidden the game takes no steps", () =>
+    withBrowser({}, async ({ page }) => {
+      await page.goto(site.url);
+      await waitForFirstFrame(page);
+      await waitFrames(page, 3);
+      const setHidden = (hidden) =>
+        page.evaluate((hidden) => {
+          Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+          Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+          document.dispatchEvent(new Event("visibilitychange"));
+        }, hidden);
+      const steps = () => page.evaluate(() => window.ballsortFrameWork.length);
+      await setHidden(true);
+      const hiddenAt = await steps();
+      await page.waitForTimeout(1500);
+      assert.equal(await steps(), hiddenAt, "the game stepped while the page was hidden");
+      await setHidden(false);
+      await waitFrames(page, 3);
+    }));
+
   test("after the first visit the game starts with the network cut (service worker)", () =>
     withBrowser({}, async ({ page, errors }) => {
       const own = await serveSite();
