@@ -72,6 +72,12 @@ export async function waitFrames(page, frames, timeout = 60000) {
   await page.waitForFunction((n) => (window.ballsortFrameWork || []).length >= n, target, { timeout });
 }
 
+// Waits until the game's clock has moved on by `seconds` (however slowly the frames come).
+export async function waitGameSeconds(page, seconds, timeout = 60000) {
+  const start = await page.evaluate(() => window.ballsortGameTime || 0);
+  await page.waitForFunction((t) => (window.ballsortGameTime || 0) >= t, start + seconds, { timeout });
+}
+
 // Stored values under the game's prefix, as strings, and the copies of damaged ones.
 export async function storage(page) {
   return page.evaluate(() => {

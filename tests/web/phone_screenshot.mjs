@@ -1,7 +1,7 @@
 // The README's picture of the browser game: the phone-sized page (390 x 844 CSS pixels, device
 // scale 2) on the first level with a ball lifted.
 //   node tests/web/phone_screenshot.mjs docs/web_phone_level_001.png      (after ./x web --build)
-import { openBrowser, serveSite, visitAsReturningPlayer, waitFrames } from "./browser.mjs";
+import { openBrowser, serveSite, visitAsReturningPlayer, waitFrames, waitGameSeconds } from "./browser.mjs";
 import { decodePng, topBall } from "./pixels.mjs";
 
 const out = process.argv[2] || "docs/web_phone_level_001.png";
@@ -17,7 +17,7 @@ try {
   if (!ball) throw new Error("no ball found to lift");
   const scale = shot.width / 390;
   await page.touchscreen.tap((ball.box.x0 + ball.box.x1) / 2 / scale, (ball.box.y0 + ball.box.y1) / 2 / scale);
-  await page.waitForTimeout(800);
+  await waitGameSeconds(page, 0.6);
   await page.screenshot({ path: out, type: "png" });
   console.log(out);
 } finally {

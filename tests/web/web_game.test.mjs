@@ -1,8 +1,12 @@
 // The browser build end to end: the real page in Debian's chromium, a phone-sized touch screen
 // (390 x 844 CSS pixels at device scale 3), the game's console, local storage, real pixels.
 import assert from "node:assert/strict";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { openBrowser, serveSite, storage, visitAsReturningPlayer, waitForFirstFrame, waitFrames } from "./browser.mjs";
+import { startServer } from "../../web/serve.mjs";
+import { openBrowser, serveSite, siteDir, storage, visitAsReturningPlayer, waitForFirstFrame, waitFrames, waitGameSeconds } from "./browser.mjs";
 import { countHue, decodePng, topBall } from "./pixels.mjs";
 
 let site;
@@ -58,7 +62,7 @@ describe("the game in the browser", () => {
       await visitAsReturningPlayer(page, site.url);
       await waitFrames(page, 5);
       const { before, ball } = await tapTopBall(page);
-      await page.waitForTimeout(600);
+      await waitGameSeconds(page, 0.5);
       const lifted = await picture(page);
       // Above the ball's old place, in its own column, its colour appears only once it is lifted.
       const above = { x0: ball.box.x0, x1: ball.box.x1, y0: 0, y1: ball.box.y0 - 4 };
@@ -127,9 +131,9 @@ describe("the game in the browser", () => {
         await visitAsReturningPlayer(page, site.url, { extra: { vibration } });
         await waitFrames(page, 5);
         const { x, y } = await tapTopBall(page);
-        await page.waitForTimeout(600);
+        await waitGameSeconds(page, 0.4);
         await page.touchscreen.tap(x, y);  // back onto its own tube
-        await page.waitForTimeout(800);
+        await waitGameSeconds(page, 0.6);
         assert.deepEqual(await page.evaluate(() => window.vibrations), expected);
       }));
   }
@@ -145,11 +149,11 @@ describe("the game in the browser", () => {
           Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
           document.dispatchEvent(new Event("visibilitychange"));
         }, hidden);
-      const steps = () => page.evaluate(() => window.ballsortFrameWork.length);
+      const clock = () => page.evaluate(() => ({ steps: window.ballsortFrameWork.length, time: window.ballsortGameTime }));
       await setHidden(true);
-      const hiddenAt = await steps();
+      const hiddenAt = await clock();
       await page.waitForTimeout(1500);
-      assert.equal(await steps(), hiddenAt, "the game stepped while the page was hidden");
+      assert.deepEqual(await clock(), hiddenAt, "the game stepped while the page was hidden");
       await setHidden(false);
       await waitFrames(page, 3);
     }));
@@ -173,6 +177,42 @@ describe("the game in the browser", () => {
       await waitFrames(page, 5);
       assert.deepEqual(errors(), []);
       assert.equal(await page.evaluate(() => navigator.onLine !== undefined && !!navigator.serviceWorker.controller), true);
+    }));
+
+  test("a new build is fetched in the background and starts on the next visit", () =>
+    withBrowser({}, async ({ page }) => {
+      const copy = mkdtempSync(path.join(tmpdir(), "ballsort-site-"));
+      cpSync(siteDir, copy, { recursive: true });
+      const server = await startServer(copy, 0);
+      const url = `http://127.0.0.1:${server.address().port}/`;
+      const controlled = () =>
+        page.evaluate(async () => {
+          await navigator.serviceWorker.ready;
+          if (!navigator.serviceWorker.controller)
+            await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
+        });
+      try {
+        await page.goto(url);
+        await waitForFirstFrame(page);
+        await controlled();
+        // The next build: a changed page, and the service worker naming it.
+        const index = path.join(copy, "index.html"), worker = path.join(copy, "sw.js");
+        writeFileSync(index, readFileSync(index, "utf8").replace("<title>", '<meta name="build" content="next">\n<title>'));
+        writeFileSync(worker, readFileSync(worker, "utf8").replace(/ballsort-[0-9a-f]+/, "ballsort-next"));
+        await page.reload();  // this visit still runs the cached build, and finds the new one
+        await waitForFirstFrame(page);
+        assert.equal(await page.$('meta[name="build"]'), null, "the new build replaced the running visit's page");
+        // Installed and in charge once the old build's cache is gone.
+        await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update()));
+        await page.waitForFunction(async () => (await caches.keys()).join() === "ballsort-next", null, { timeout: 30000, polling: 200 });
+        await page.reload();
+        await waitForFirstFrame(page);
+        assert.notEqual(await page.$('meta[name="build"]'), null, "the next visit did not start the new build");
+        assert.deepEqual(await page.evaluate(() => caches.keys()), ["ballsort-next"]);
+      } finally {
+        await new Promise((r) => server.close(r));
+        rmSync(copy, { recursive: true, force: true });
+      }
     }));
 
   test("without WebGL 2 the page says so instead of the game", () =>

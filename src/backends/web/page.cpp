@@ -27,7 +27,8 @@ EM_JS(void, bsFirstFrame, (), {
     document.documentElement.classList.add("running");
 });
 
-EM_JS(void, bsFrameWork, (double ms), {
+EM_JS(void, bsFrame, (double ms, double gameSeconds), {
+    window.ballsortGameTime = gameSeconds;
     var times = window.ballsortFrameWork || (window.ballsortFrameWork = []);
     times.push(ms);
     if (times.length > 600) times.shift();
@@ -45,6 +46,6 @@ void sendLogToConsole() {
 
 void markFirstFrame() { bsFirstFrame(); }
 
-void recordFrameWork(double milliseconds) { bsFrameWork(milliseconds); }
+void recordFrame(double milliseconds, double gameSeconds) { bsFrame(milliseconds, gameSeconds); }
 
 }  // namespace bs::web

@@ -18,6 +18,7 @@ void markFirstFrame();
 
 namespace bs::web {
 // Appends the milliseconds one frame's step and draw took to window.ballsortFrameWork (the last
-// 600 frames), for the frame-time benchmark.
-void recordFrameWork(double milliseconds);
+// 600 frames), for the frame-time benchmark, and sets window.ballsortGameTime to the game's clock,
+// so the tests wait for game time rather than for the wall clock.
+void recordFrame(double milliseconds, double gameSeconds);
 }  // namespace bs::web

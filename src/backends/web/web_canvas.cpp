@@ -1,5 +1,6 @@
 #include "backends/web/web_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <emscripten/html5.h>

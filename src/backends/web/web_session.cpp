@@ -86,7 +86,7 @@ void WebSession::frame(double nowMs) {
     engine_->step(float(dt));
     engine_->buildDrawList(drawList_);
     renderer_.draw(drawList_);
-    recordFrameWork(emscripten_get_now() - startedMs);
+    recordFrame(emscripten_get_now() - startedMs, engine_->preciseTime());
     if (firstFrame_) {
         firstFrame_ = false;
         markFirstFrame();
