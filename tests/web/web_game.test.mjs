@@ -57,6 +57,21 @@ describe("the game in the browser", () => {
       assert.deepEqual(canvas, { width: 1170, height: 2532, scrollable: false });
     }));
 
+  test("on the first visit the tutorial plays by itself and hands over to the completion screen", () =>
+    withBrowser({}, async ({ page, errors, said }) => {
+      await page.goto(site.url);
+      await waitForFirstFrame(page);
+      // Six moves of the hand, then the level end on the tutorial's board (about 19 s of game time).
+      await page.waitForFunction(() => window.ballsortGameTime > 0, null, { timeout: 60000 });
+      await waitGameSeconds(page, 20, 180000);
+      assert.ok(said("Animation done !"), "the tutorial's hand never started");
+      assert.ok(said("level_0 ,time:"), "the tutorial did not end the level");
+      assert.deepEqual(errors(), []);
+      const stored = await storage(page);
+      assert.equal(stored["ballsort/tutorial_done"], "1");
+      assert.equal(stored["ballsort/level"], "0", "the tutorial is not a level of its own");
+    }));
+
   test("a tap on a tube lifts its top ball above it", () =>
     withBrowser({}, async ({ page, errors }) => {
       await visitAsReturningPlayer(page, site.url);

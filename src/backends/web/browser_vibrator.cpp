@@ -5,13 +5,14 @@
 namespace {
 
 // Browsers refuse (and warn about) vibration before the player has touched the page; such a
-// request is dropped quietly, as on a phone without a vibrator.
-EM_JS(void, bsVibrate, (int milliseconds), {
-    if (typeof navigator.vibrate !== "function") return;
-    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+// request is dropped quietly, as on a phone without a vibrator. 1 when the browser took it.
+EM_JS(int, bsVibrate, (int milliseconds), {
+    if (typeof navigator.vibrate !== "function") return 0;
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
     try {
-        navigator.vibrate(milliseconds);
+        return navigator.vibrate(milliseconds) ? 1 : 0;
     } catch (e) {
+        return 0;
     }
 });
 
@@ -19,8 +20,8 @@ EM_JS(void, bsVibrate, (int milliseconds), {
 
 namespace bs::web {
 
-void BrowserVibrator::vibrate(const HapticPulse& pulse) {
-    if (pulse.milliseconds > 0) bsVibrate(pulse.milliseconds);
+bool BrowserVibrator::vibrate(const HapticPulse& pulse) {
+    return pulse.milliseconds > 0 && bsVibrate(pulse.milliseconds) != 0;
 }
 
 }  // namespace bs::web

@@ -1,5 +1,5 @@
-// Haptics in the browser: navigator.vibrate with the pulse's duration. The page cannot set an
-// amplitude, so each pattern keeps only its length, which keeps their order of strength.
+// Haptics in the browser: navigator.vibrate with the pulse's duration. A page cannot set an
+// amplitude, so the patterns come as durations alone, which keeps their order of strength.
 #pragma once
 
 #include "platform/haptics.h"
@@ -8,7 +8,8 @@ namespace bs::web {
 
 class BrowserVibrator final : public Vibrator {
 public:
-    void vibrate(const HapticPulse& pulse) override;
+    bool vibrate(const HapticPulse& pulse) override;
+    bool hasAmplitudeControl() override { return false; }
 };
 
 }  // namespace bs::web

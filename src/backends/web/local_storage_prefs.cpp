@@ -54,6 +54,29 @@ EM_JS(void, bsStorageRemove, (const char* key), {
     }
 });
 
+// One step: when `clearFirst`, removes the entries under `prefix` except those named in `keep`
+// (a JSON list of keys), then sets every entry of `changes` (a JSON object of key to text).
+// 1 when all of it was stored.
+EM_JS(int, bsStorageApply, (const char* prefix, int clearFirst, const char* keep, const char* changes), {
+    try {
+        var p = UTF8ToString(prefix);
+        if (clearFirst) {
+            var kept = JSON.parse(UTF8ToString(keep));
+            var doomed = [];
+            for (var i = 0; i < localStorage.length; ++i) {
+                var k = localStorage.key(i);
+                if (k !== null && k.startsWith(p) && kept.indexOf(k.substring(p.length)) < 0) doomed.push(k);
+            }
+            doomed.forEach(function(k) { localStorage.removeItem(k); });
+        }
+        var entries = JSON.parse(UTF8ToString(changes));
+        for (var key in entries) localStorage.setItem(p + key, entries[key]);
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
 }  // namespace
 
 namespace bs::web {
@@ -109,31 +132,38 @@ bool LocalStoragePrefs::has(const std::string& key) const { return values_.count
 
 void LocalStoragePrefs::write(const std::string& key, int32_t value) {
     values_[key] = value;
-    save(key, value);
-}
-
-void LocalStoragePrefs::save(const std::string& key, int32_t value) {
-    if (!storageUsable_ || memoryOnly_.count(key)) return;
-    const std::string entry = kPrefsPrefix + key;
-    if (bsStorageSet(entry.c_str(), std::to_string(value).c_str())) return;
-    if (!reportedSaveFailure_) {
-        reportedSaveFailure_ = true;
-        log().error("local storage refused to save \"" + key + "\": progress from now on may be lost when the page closes");
-    }
+    if (batchDepth_ > 0) batch_[key] = value;
+    else store({{key, value}}, false);
 }
 
 void LocalStoragePrefs::deleteAll() {
     values_.clear();
+    if (batchDepth_ > 0) {
+        batch_.clear();
+        batchClears_ = true;
+    } else {
+        store({}, true);
+    }
+}
+
+void LocalStoragePrefs::commitBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    store(batch_, batchClears_);
+    batch_.clear();
+    batchClears_ = false;
+}
+
+void LocalStoragePrefs::store(const std::map<std::string, int32_t>& changes, bool clearFirst) {
     if (!storageUsable_) return;
-    char* raw = bsStorageEntries(kPrefsPrefix);
-    if (!raw) return;
-    const nlohmann::json entries = nlohmann::json::parse(raw, nullptr, false);
-    std::free(raw);
-    if (!entries.is_object()) return;
-    for (const auto& [key, text] : entries.items()) {
-        if (memoryOnly_.count(key)) continue;  // still the only copy of a damaged value
-        const std::string entry = kPrefsPrefix + key;
-        bsStorageRemove(entry.c_str());
+    nlohmann::json keep = nlohmann::json::array(), entries = nlohmann::json::object();
+    for (const std::string& key : memoryOnly_) keep.push_back(key);  // the only copy of a damaged value
+    for (const auto& [key, value] : changes)
+        if (!memoryOnly_.count(key)) entries[key] = std::to_string(value);
+    if (entries.empty() && !clearFirst) return;
+    if (bsStorageApply(kPrefsPrefix, clearFirst ? 1 : 0, keep.dump().c_str(), entries.dump().c_str())) return;
+    if (!reportedSaveFailure_) {
+        reportedSaveFailure_ = true;
+        log().error("local storage refused to save the game's progress: what happens from now on may be lost when the page closes");
     }
 }
 
