@@ -31,14 +31,14 @@ async function picture(page) {
   return decodePng(await page.screenshot({ type: "png" }));
 }
 
-// Taps the topmost non-blue ball of the first level and says where it was.
-async function tapTopBall(page) {
+// Presses (taps by default) the topmost non-blue ball of the first level and says where it was.
+async function pressTopBall(page, press = (p, x, y) => p.touchscreen.tap(x, y)) {
   const before = await picture(page);
   const ball = topBall(before);
   assert.ok(ball, "no ball found on the floor of the first level");
-  const scale = before.width / 390;
+  const scale = before.width / page.viewportSize().width;
   const x = (ball.box.x0 + ball.box.x1) / 2 / scale, y = (ball.box.y0 + ball.box.y1) / 2 / scale;
-  await page.touchscreen.tap(x, y);
+  await press(page, x, y);
   return { before, ball, x, y };
 }
 
@@ -72,20 +72,26 @@ describe("the game in the browser", () => {
       assert.equal(stored["ballsort/level"], "0", "the tutorial is not a level of its own");
     }));
 
-  test("a tap on a tube lifts its top ball above it", () =>
-    withBrowser({}, async ({ page, errors }) => {
-      await visitAsReturningPlayer(page, site.url);
-      await waitFrames(page, 5);
-      const { before, ball } = await tapTopBall(page);
-      await waitGameSeconds(page, 0.5);
-      const lifted = await picture(page);
-      // Above the ball's old place, in its own column, its colour appears only once it is lifted.
-      const above = { x0: ball.box.x0, x1: ball.box.x1, y0: 0, y1: ball.box.y0 - 4 };
-      const ballPixels = (ball.box.x1 - ball.box.x0) * (ball.box.y1 - ball.box.y0);
-      assert.ok(countHue(before, ball.hue, above) < ballPixels * 0.05, "the ball's colour was above it before the tap");
-      assert.ok(countHue(lifted, ball.hue, above) > ballPixels * 0.3, "no ball was lifted above the tube");
-      assert.deepEqual(errors(), []);
-    }));
+  for (const { input, device, press } of [
+    { input: "a tap on the phone's touch screen", device: undefined, press: (page, x, y) => page.touchscreen.tap(x, y) },
+    { input: "a click in a desktop browser", device: { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 },
+      press: (page, x, y) => page.mouse.click(x, y) },
+  ]) {
+    test(`${input} on a tube lifts its top ball above it`, () =>
+      withBrowser({ device }, async ({ page, errors }) => {
+        await visitAsReturningPlayer(page, site.url);
+        await waitFrames(page, 5);
+        const { before, ball } = await pressTopBall(page, press);
+        await waitGameSeconds(page, 0.5);
+        const lifted = await picture(page);
+        // Above the ball's old place, in its own column, its colour appears only once it is lifted.
+        const above = { x0: ball.box.x0, x1: ball.box.x1, y0: 0, y1: ball.box.y0 - 4 };
+        const ballPixels = (ball.box.x1 - ball.box.x0) * (ball.box.y1 - ball.box.y0);
+        assert.ok(countHue(before, ball.hue, above) < ballPixels * 0.05, "the ball's colour was above it before the press");
+        assert.ok(countHue(lifted, ball.hue, above) > ballPixels * 0.3, "no ball was lifted above the tube");
+        assert.deepEqual(errors(), []);
+      }));
+  }
 
   test("progress written by the game survives a reload", () =>
     withBrowser({}, async ({ page, consoleLines, said }) => {
@@ -145,7 +151,7 @@ describe("the game in the browser", () => {
         });
         await visitAsReturningPlayer(page, site.url, { extra: { vibration } });
         await waitFrames(page, 5);
-        const { x, y } = await tapTopBall(page);
+        const { x, y } = await pressTopBall(page);
         await waitGameSeconds(page, 0.4);
         await page.touchscreen.tap(x, y);  // back onto its own tube
         await waitGameSeconds(page, 0.6);

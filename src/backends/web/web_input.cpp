@@ -8,19 +8,32 @@ namespace bs::web {
 
 namespace {
 
-EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* e, void* user) {
-    auto* input = static_cast<WebInput*>(user);
-    for (int i = 0; i < e->numTouches; ++i)
-        if (e->touches[i].isChanged) input->press(double(e->touches[i].targetX), double(e->touches[i].targetY));
-    return EM_TRUE;  // no scroll, no double-tap zoom, no emulated mouse click after the touch
+PageEvent::Type touchType(int eventType) {
+    switch (eventType) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART: return PageEvent::Type::Press;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE: return PageEvent::Type::Move;
+        default: return PageEvent::Type::Release;  // end or cancel
+    }
 }
 
-// Moves and ends of touches are swallowed too, so a drag over the canvas never scrolls the page.
-EM_BOOL onTouchOther(int, const EmscriptenTouchEvent*, void*) { return EM_TRUE; }
+// Every touch event is kept from the browser: no scroll, no double-tap zoom, no emulated mouse click.
+EM_BOOL onTouch(int eventType, const EmscriptenTouchEvent* e, void* user) {
+    auto* input = static_cast<WebInput*>(user);
+    for (int i = 0; i < e->numTouches; ++i)
+        if (e->touches[i].isChanged)
+            input->pointer(touchType(eventType), double(e->touches[i].targetX), double(e->touches[i].targetY));
+    return EM_TRUE;
+}
 
-EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void* user) {
+EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* e, void* user) {
+    auto* input = static_cast<WebInput*>(user);
+    if (eventType == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        input->pointer(PageEvent::Type::Move, double(e->targetX), double(e->targetY));
+        return EM_FALSE;
+    }
     if (e->button != 0) return EM_FALSE;
-    static_cast<WebInput*>(user)->press(double(e->targetX), double(e->targetY));
+    input->pointer(eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? PageEvent::Type::Press : PageEvent::Type::Release,
+                   double(e->targetX), double(e->targetY));
     return EM_TRUE;
 }
 
@@ -38,10 +51,13 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
 void WebInput::attach(const WebCanvas& canvas) {
     canvas_ = &canvas;
     const char* target = canvas.selector().c_str();
-    emscripten_set_touchstart_callback(target, this, EM_TRUE, onTouchStart);
-    emscripten_set_touchmove_callback(target, this, EM_TRUE, onTouchOther);
-    emscripten_set_touchend_callback(target, this, EM_TRUE, onTouchOther);
-    emscripten_set_mousedown_callback(target, this, EM_TRUE, onMouseDown);
+    emscripten_set_touchstart_callback(target, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(target, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(target, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(target, this, EM_TRUE, onTouch);
+    emscripten_set_mousedown_callback(target, this, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(target, this, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(target, this, EM_TRUE, onMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
 }
@@ -52,10 +68,10 @@ std::vector<PageEvent> WebInput::take() {
     return out;
 }
 
-void WebInput::press(double cssX, double cssY) {
+void WebInput::pointer(PageEvent::Type type, double cssX, double cssY) {
     const CanvasSize& s = canvas_->size();
     if (s.cssWidth <= 0 || s.cssHeight <= 0) return;
-    PageEvent e{PageEvent::Type::Press};
+    PageEvent e{type};
     e.x = float(cssX * s.width / s.cssWidth);
     e.y = float(cssY * s.height / s.cssHeight);
     events_.push_back(e);

@@ -1,6 +1,7 @@
 // Touch, mouse and keys on the page's canvas, through emscripten's HTML5 callbacks. A touch that
-// starts (or a left click) is one press at that point in drawing-buffer pixels; the events are
-// kept from the browser, so a tap never scrolls, zooms or turns into a second, synthetic click.
+// starts (or a left click) is one press at that point in drawing-buffer pixels, its moves and its
+// end follow as the pointer's moves and release; the events are kept from the browser, so a tap
+// never scrolls, zooms or turns into a second, synthetic click.
 #pragma once
 
 #include <string>
@@ -11,7 +12,7 @@
 namespace bs::web {
 
 struct PageEvent {
-    enum class Type { Press, KeyDown, KeyUp };
+    enum class Type { Press, Move, Release, KeyDown, KeyUp };
     Type type;
     float x = 0, y = 0;
     std::string key;
@@ -25,7 +26,7 @@ public:
     std::vector<PageEvent> take();
 
     // Called by the HTML5 callbacks.
-    void press(double cssX, double cssY);
+    void pointer(PageEvent::Type type, double cssX, double cssY);
     void key(PageEvent::Type type, const std::string& name);
 
 private:

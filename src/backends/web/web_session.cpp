@@ -77,6 +77,8 @@ void WebSession::frame(double nowMs) {
     for (const PageEvent& e : input_.take()) {
         switch (e.type) {
             case PageEvent::Type::Press: engine_->pressPointer(e.x, e.y); break;
+            case PageEvent::Type::Move: engine_->movePointer(e.x, e.y); break;
+            case PageEvent::Type::Release: engine_->releasePointer(e.x, e.y); break;
             case PageEvent::Type::KeyDown: engine_->pressKey(e.key); break;
             case PageEvent::Type::KeyUp: engine_->releaseKey(e.key); break;
         }

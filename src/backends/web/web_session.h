@@ -4,7 +4,8 @@
 // Implements:
 //  [x] canvas at its layout size times the device pixel ratio, resized with the page
 //  [x] WebGL 2 context; a clear message in the page when the browser has none
-//  [x] touch and left mouse button as presses (a tap is a press), no scroll or double-tap zoom
+//  [x] touch and left mouse button as presses (a tap is a press), moves and releases; no scroll
+//      or double-tap zoom
 //  [x] keys by the game's key names
 //  [x] the animation-frame loop: one engine step and one draw per frame, long stalls capped
 //  [x] game time paused while the page is hidden
@@ -13,6 +14,7 @@
 //  [x] the level records and the font built into the program
 //  [ ] remote configuration through the browser's fetch (waits for the remote-config service interface)
 //  [ ] the store link through window.open (waits for the open-URL service interface)
+//  [ ] analytics events kept in browser storage (waits for the services' event queue)
 //
 // Initialise once, then frame() from each animation frame; the page owns the session until it closes.
 #pragma once
