@@ -52,9 +52,7 @@ bool WebSession::initialise() {
     engine_->setPreferenceStore(prefs_.get());
     engine_->services().provide<Vibrator>(std::make_shared<BrowserVibrator>());
     engine_->resources().setAssetSource(std::make_shared<EmbeddedAssets>());
-    content::GameSetup setup;
-    setup.levelsDir = std::string(kEmbeddedAssetsDir) + "/levels";
-    content::installGame(*engine_, setup);
+    content::installGame(*engine_);
     engine_->setScreenSize(canvas_.size().width, canvas_.size().height);
     engine_->launch();
 
