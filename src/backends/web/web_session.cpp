@@ -10,8 +10,8 @@
 #include <emscripten/html5.h>
 
 #include "app/fresh_run.h"
+#include "backends/common/folder_assets.h"
 #include "backends/web/browser_vibrator.h"
-#include "backends/web/embedded_assets.h"
 #include "backends/web/page.h"
 #include "content/assets.h"
 #include "content/game_setup.h"
@@ -24,6 +24,8 @@ namespace {
 // A long stall (a busy phone, a debugger) must not jump the game forward by seconds.
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr double kFirstFrameSeconds = 1.0 / 60;
+// Where the build embeds the game's data files (the level records) in the program's file system.
+constexpr const char* kEmbeddedAssets = "/assets";
 
 EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
     static_cast<WebSession*>(user)->setHidden(e->hidden != 0);
@@ -51,7 +53,7 @@ bool WebSession::initialise() {
     engine_ = std::make_unique<EngineHost>();
     engine_->setPreferenceStore(prefs_.get());
     engine_->services().provide<Vibrator>(std::make_shared<BrowserVibrator>());
-    engine_->resources().setAssetSource(std::make_shared<EmbeddedAssets>());
+    engine_->resources().setAssetSource(std::make_shared<FolderAssets>(kEmbeddedAssets));
     content::installGame(*engine_);
     engine_->setScreenSize(canvas_.size().width, canvas_.size().height);
     engine_->launch();
