@@ -93,16 +93,12 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     gm.fbh = &helper;
     rig.gm = &gm;
 
-    const Screens screens = buildScreens(scene);
+    const Screens screens = buildScreens(scene, gm);
     gm.LevelString = screens.levelString;
-    gm.LevelStringEndUI = screens.levelStringEndUI;
     gm.UserCoin = screens.userCoin;
-    gm.textNextLevel = screens.textNextLevel;
-    gm.textNextLevel2 = screens.textNextLevel2;
-    gm.UiAllLevelsFinished = screens.uiAllLevelsFinished;
     gm.UITutorial = screens.uiTutorial;
-    gm.coinThemeText = screens.coinThemeText;
     gm.levelDataDamaged = screens.levelDataDamaged;
+    buildProgressScreens(scene, *screens.canvas, gm);
 
     // The tutorial board plays itself; it is built here later and starts hidden.
     SceneObject& tutorialBoard = scene.createObject("TutorialLevel");
