@@ -15,8 +15,8 @@ Screens buildScreens(Scene& scene, GameManager& gm) {
     canvas.addComponent<UiRect>().stretch();
     s.canvas = &canvas;
 
-    // 360 wide: "600/600" at this size takes about 230, and the coin pill starts 380 from the right.
-    s.levelString = &label(scene, "LevelString", canvas, {0.5f, 0}, {0, 150}, {360, 170}, "Level \n001/600", 60);
+    // Below the coin pill (which ends 115 from the top), so the two never meet on a narrow window.
+    s.levelString = &label(scene, "LevelString", canvas, {0.5f, 0}, {0, 185}, {400, 130}, "Level \n001/600", 60);
     s.userCoin = &coinBalance(scene, "UserCoin", canvas);
 
     Button& restart = button(scene, "restartButton", canvas, {0, 1}, {160, -190}, {260, 110}, "Restart", kQuietButtonColor, 48);

@@ -54,7 +54,9 @@ void completionScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     PercentAnimation& pa = bar.addComponent<PercentAnimation>();
     pa.supriseBox = &fillImage;
     gm.pa = &pa;
-    placed(scene, "RewardGift", screen, {0.5f, 0.39f}, {360, 0}, {130, 130}).addComponent<Image>().sprite = "star";
+    Image& gift = placed(scene, "RewardGift", screen, {0.5f, 0.39f}, {390, 0}, {120, 120}).addComponent<Image>();
+    gift.sprite = "star";
+    gift.color = kCoinColor;
     TextLabel& percent = label(scene, "finish_rewarded_percent_text", bar, {0.5f, 0.5f}, {0, 0}, {400, 64}, "", 48);
     pa.percentText = &percent;
     gm.finish_rewarded_percent_text = &percent;
@@ -169,10 +171,15 @@ SceneObject& themePage(Scene& scene, SceneObject& screen, GameManager& gm, TextL
     for (int id = 0; id < kThemeCount; ++id) themeButton(scene, cells, grid, bucket, id);
 
     Button& random = button(scene, bucket ? "RandomBucketButton" : "RandomBallButton", page, {0.5f, 0.88f}, {0, 0},
-                            {640, 130}, "Random      300", kOfferColor, 56);
+                            {640, 130}, "Random", kOfferColor, 56);
     random.addAction(page, "RandomUnlock");
-    placed(scene, kind + "RandomCoin", random.object(), {0.5f, 0.5f}, {150, 0}, {64, 64}).addComponent<Image>().sprite =
+    // The caption on the left half, the price with its coin on the right.
+    UiRect* captionRect = captionOf(random).object().getComponent<UiRect>();
+    captionRect->place({0.5f, 0.5f}, {-110, 0}, {320, 100});
+    placed(scene, kind + "RandomCoin", random.object(), {0.5f, 0.5f}, {90, 0}, {64, 64}).addComponent<Image>().sprite =
         "coin";
+    label(scene, kind + "RandomPrice", random.object(), {0.5f, 0.5f}, {190, 0}, {140, 100},
+          std::to_string(ThemeSelectionBallContainer::kPrice), 56);
     grid.button = &random.object();
 
     (bucket ? gm.ThemeBucketSelection : gm.ThemeBallSelection) = &grid;

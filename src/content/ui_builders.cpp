@@ -53,13 +53,13 @@ Button& button(Scene& scene, const std::string& name, SceneObject& parent, Vec2 
 TextLabel& captionOf(Button& b) { return *b.object().findChild(b.object().name() + "Text")->getComponent<TextLabel>(); }
 
 TextLabel& coinBalance(Scene& scene, const std::string& name, SceneObject& parent) {
-    SceneObject& pill = placed(scene, name + "Pill", parent, {1, 0}, {-200, 90}, {360, 96});
+    SceneObject& pill = placed(scene, name + "Pill", parent, {1, 0}, {-224, 70}, {408, 90});
     Image& back = pill.addComponent<Image>();
     back.color = {0.08f, 0.22f, 0.42f, 0.55f};
-    back.cornerRadius = 48;
-    placed(scene, name + "Icon", pill, {0, 0.5f}, {48, 0}, {72, 72}).addComponent<Image>().sprite = "coin";
-    // Right of the coin, right-aligned: 2147483647 at this size still clears the coin.
-    TextLabel& coin = label(scene, name, pill, {1, 0.5f}, {-142, 0}, {252, 80}, "0", 44);
+    back.cornerRadius = 45;
+    placed(scene, name + "Icon", pill, {0, 0.5f}, {46, 0}, {68, 68}).addComponent<Image>().sprite = "coin";
+    // Right of the coin, right-aligned: ten digits (2147483647) at this size take about 280.
+    TextLabel& coin = label(scene, name, pill, {1, 0.5f}, {-166, 0}, {300, 80}, "0", 40);
     coin.color = kCoinColor;
     coin.align = TextAlign::Right;
     return coin;

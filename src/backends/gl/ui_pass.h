@@ -7,6 +7,7 @@
 //  [x] text: signed-distance glyphs from the atlas baked at build time, line feeds, alignment,
 //      a soft drop shadow for legibility on bright backgrounds
 //  [x] full-screen overlay: a registered texture tinted by the overlay colour, or the colour alone
+//  [x] a quad whose sprite names a registered texture shows that texture
 #pragma once
 
 #include <map>
