@@ -1,6 +1,6 @@
 // The play screen: level caption top centre, coin balance top right, restart and themes buttons
-// at the bottom corners; sized in reference pixels of the window's height, so they keep clear of
-// each other from a 1:2 portrait window to a 2:1 landscape one.
+// top left, all over the backdrop and clear of the board; sized in reference pixels of the
+// window's height, so they keep clear of each other from a 1:2 portrait window to a 2:1 landscape one.
 #include "content/screens.h"
 
 #include "app/game_manager.h"
@@ -19,10 +19,10 @@ Screens buildScreens(Scene& scene, GameManager& gm) {
     s.levelString = &label(scene, "LevelString", canvas, {0.5f, 0}, {0, 185}, {400, 130}, "Level \n001/600", 60);
     s.userCoin = &coinBalance(scene, "UserCoin", canvas);
 
-    Button& restart = button(scene, "restartButton", canvas, {0, 1}, {160, -190}, {260, 110}, "Restart", kQuietButtonColor, 48);
+    Button& restart = button(scene, "restartButton", canvas, {0, 0}, {140, 70}, {240, 90}, "Restart", kQuietButtonColor, 44);
     restart.addAction(gm.object(), "LevelRestart");
     s.restartButton = &restart.object();
-    Button& themes = button(scene, "themesButton", canvas, {1, 1}, {-160, -190}, {260, 110}, "Themes", kQuietButtonColor, 48);
+    Button& themes = button(scene, "themesButton", canvas, {0, 0}, {140, 180}, {240, 90}, "Themes", kQuietButtonColor, 44);
     themes.addAction(gm.object(), "ThemeSelection");
     s.themesButton = &themes.object();
 

@@ -22,7 +22,8 @@ inline constexpr Color kPanelColor{0.05f, 0.09f, 0.16f, 0.96f};
 inline constexpr Color kCoinColor{1.0f, 0.84f, 0.25f, 1};
 inline constexpr Color kButtonColor{0.16f, 0.62f, 0.32f, 1};
 inline constexpr Color kOfferColor{0.93f, 0.55f, 0.12f, 1};
-inline constexpr Color kQuietButtonColor{0.20f, 0.32f, 0.55f, 0.95f};
+// Greyish on purpose: no ball colour shares its hue at this saturation, so the board stays easy to read.
+inline constexpr Color kQuietButtonColor{0.26f, 0.32f, 0.44f, 0.95f};
 
 SceneObject& uiObject(Scene& scene, const std::string& name, SceneObject& parent);
 // A UI object placed as a centred box of `size` at `anchor` (+ `center` reference pixels).
