@@ -6,6 +6,7 @@
 #include "app/game_manager.h"
 #include "content/assets.h"
 #include "content/screens.h"
+#include "content/theme_in_use.h"
 #include "content/theme_thumbnails.h"
 #include "content/ui_builders.h"
 #include "platform/scene.h"
@@ -111,7 +112,8 @@ void allLevelsFinishedScreen(Scene& scene, SceneObject& canvas, GameManager& gm)
 
 // One theme button: a dark tile with a "?" (the lock look), the theme's picture over it when the
 // theme is unlocked, the highlight frame of the random draw, and an attention marker.
-void themeButton(Scene& scene, SceneObject& grid, ThemeSelectionBallContainer& container, bool bucket, int id) {
+void themeButton(Scene& scene, SceneObject& grid, ThemeSelectionBallContainer& container, ThemeInUse& inUse,
+                 bool bucket, int id) {
     const std::string kind = bucket ? "Bucket" : "Ball";
     const std::string n = std::to_string(id);
     const float x = float(id % 3 - 1) * 300, y = float(id / 3) * 280 - 420;
@@ -136,6 +138,15 @@ void themeButton(Scene& scene, SceneObject& grid, ThemeSelectionBallContainer& c
     frame.color = kHighlightColor;
     frame.cornerRadius = 28;
     highlight.setActive(false);
+
+    // The theme in use: a green tag along the tile's foot.
+    SceneObject& tag = placed(scene, kind + "InUse_" + n, tile, {0.5f, 1}, {0, -26}, {170, 44});
+    Image& tagFace = tag.addComponent<Image>();
+    tagFace.color = kButtonColor;
+    tagFace.cornerRadius = 22;
+    label(scene, kind + "InUseText_" + n, tag, {0.5f, 0.5f}, {0, 0}, {170, 40}, "In use", 30);
+    tag.setActive(false);
+    inUse.markers.push_back(&tag);
 
     SceneObject& attention = placed(scene, kind + "Attention_" + n, tile, {1, 0}, {-24, 24}, {44, 44});
     attention.addComponent<Image>().sprite = "circle";
@@ -168,7 +179,9 @@ SceneObject& themePage(Scene& scene, SceneObject& screen, GameManager& gm, TextL
     tab.addAction(gm.object(), bucket ? "ShowBallSelectionPage" : "ShowBucketSelectionPage");
 
     SceneObject& cells = placed(scene, kind + "Grid", page, {0.5f, 0.52f}, {0, 0}, {900, 1120});
-    for (int id = 0; id < kThemeCount; ++id) themeButton(scene, cells, grid, bucket, id);
+    ThemeInUse& inUse = cells.addComponent<ThemeInUse>();
+    inUse.themeKey = bucket ? "bucket_theme" : "ball_theme";
+    for (int id = 0; id < kThemeCount; ++id) themeButton(scene, cells, grid, inUse, bucket, id);
 
     Button& random = button(scene, bucket ? "RandomBucketButton" : "RandomBallButton", page, {0.5f, 0.88f}, {0, 0},
                             {640, 130}, "Random", kOfferColor, 56);

@@ -17,8 +17,8 @@ class SceneObject;
 
 namespace bs::content {
 
-// Nearly opaque: the play screen's labels must not show through a screen's own.
-inline constexpr Color kPanelColor{0.05f, 0.09f, 0.16f, 0.96f};
+// Opaque: the play screen's labels and buttons must not show through a screen's own.
+inline constexpr Color kPanelColor{0.05f, 0.09f, 0.16f, 1.0f};
 inline constexpr Color kCoinColor{1.0f, 0.84f, 0.25f, 1};
 inline constexpr Color kButtonColor{0.16f, 0.62f, 0.32f, 1};
 inline constexpr Color kOfferColor{0.93f, 0.55f, 0.12f, 1};
