@@ -59,6 +59,7 @@ GameManager::GameManager()
     defineOperation("ShowInterstitialAd", [this] { ShowInterstitialAd(); });
     defineOperation("_LevelFinished", [this] { _LevelFinished(); });
     defineProgressOperations();
+    defineSettingsOperations();
 }
 
 LevelManager* GameManager::levelManager() const { return level_.get(); }

@@ -1,5 +1,6 @@
-// The play screen: level caption top centre, coin balance top right, restart and themes buttons
-// top left, all over the backdrop and clear of the board; sized in reference pixels of the
+// The play screen: level caption top centre, coin balance top right with the themes button under
+// it, the restart button under the settings gear top left, all over the backdrop and clear of the
+// board; sized in reference pixels of the
 // window's height, so they keep clear of each other from a 1:2 portrait window to a 2:1 landscape one.
 #include "content/screens.h"
 
@@ -19,10 +20,10 @@ Screens buildScreens(Scene& scene, GameManager& gm) {
     s.levelString = &label(scene, "LevelString", canvas, {0.5f, 0}, {0, 185}, {400, 130}, "Level \n001/600", 60);
     s.userCoin = &coinBalance(scene, "UserCoin", canvas);
 
-    Button& restart = button(scene, "restartButton", canvas, {0, 0}, {140, 70}, {240, 90}, "Restart", kQuietButtonColor, 44);
+    Button& restart = button(scene, "restartButton", canvas, {0, 0}, {140, 210}, {240, 90}, "Restart", kQuietButtonColor, 44);
     restart.addAction(gm.object(), "LevelRestart");
     s.restartButton = &restart.object();
-    Button& themes = button(scene, "themesButton", canvas, {0, 0}, {140, 180}, {240, 90}, "Themes", kQuietButtonColor, 44);
+    Button& themes = button(scene, "themesButton", canvas, {1, 0}, {-140, 170}, {240, 90}, "Themes", kQuietButtonColor, 44);
     themes.addAction(gm.object(), "ThemeSelection");
     s.themesButton = &themes.object();
 

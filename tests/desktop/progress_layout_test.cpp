@@ -1,5 +1,5 @@
 // The play screen's layout on real glyph extents: the level caption, the coin balance with ten
-// digits, the coin icon, the restart and themes buttons stay on screen and clear of each other on
+// digits, the coin icon, the restart, themes and settings buttons and the menu balls stay on screen and clear of each other on
 // every window shape from 1:2 portrait to 2:1 landscape.
 #include <gtest/gtest.h>
 
@@ -76,7 +76,9 @@ TEST(PlayScreenLayout, FitsEveryWindowFromPortraitToLandscapeWithTenDigits) {
         const std::vector<Box> apart = {{"level caption", glyphs(object("LevelString"), w, h)},
                                         {"coin pill", pill},
                                         {"restart button", rect("restartButton")},
-                                        {"themes button", rect("themesButton")}};
+                                        {"themes button", rect("themesButton")},
+                                        {"settings button", rect("SettingsButton")},
+                                        {"menu balls", rect("MenuBalls")}};
         for (const Box& b : apart) {
             EXPECT_GE(b.r.x, 0) << b.name;
             EXPECT_GE(b.r.y, 0) << b.name;
