@@ -9,6 +9,7 @@
 
 #include "app/fresh_run.h"
 #include "backends/gl/text_layout.h"
+#include "backends/common/folder_assets.h"
 #include "backends/headless/headless_host.h"
 #include "content/game_setup.h"
 #include "platform/preference_store.h"
@@ -53,9 +54,10 @@ TEST(PlayScreenLayout, FitsEveryWindowFromPortraitToLandscapeWithTenDigits) {
             store.write(k, v);
         HeadlessHost host(60, &store);
         host.engine().setScreenSize(w, h);
-        content::GameSetup setup;
-        setup.levelsDir = BALLSORT_FIXTURE_LEVELS;
-        content::installGame(host.engine(), setup);
+        auto assets = std::make_shared<FolderAssets>(BALLSORT_FIXTURE_LEVELS);
+        assets->mount("levels", BALLSORT_FIXTURE_LEVELS);
+        host.engine().resources().setAssetSource(assets);
+        content::installGame(host.engine());
         host.engine().launch();
         host.frames(1);
         const Scene& scene = host.engine().scene();
@@ -126,9 +128,10 @@ TEST(ProgressScreensLayout, WidgetsStayOnScreenAndApart) {
             store.write(k, v);
         HeadlessHost host(60, &store);
         host.engine().setScreenSize(w, h);
-        content::GameSetup setup;
-        setup.levelsDir = BALLSORT_FIXTURE_LEVELS;
-        content::installGame(host.engine(), setup);
+        auto assets = std::make_shared<FolderAssets>(BALLSORT_FIXTURE_LEVELS);
+        assets->mount("levels", BALLSORT_FIXTURE_LEVELS);
+        host.engine().resources().setAssetSource(assets);
+        content::installGame(host.engine());
         host.engine().launch();
         host.frames(1);
         Scene& scene = host.engine().scene();
