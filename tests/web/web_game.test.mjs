@@ -63,9 +63,12 @@ describe("the game in the browser", () => {
       await waitForFirstFrame(page);
       // Six moves of the hand, then the level end on the tutorial's board (about 19 s of game time).
       await page.waitForFunction(() => window.ballsortGameTime > 0, null, { timeout: 60000 });
-      await waitGameSeconds(page, 20, 180000);
+      await waitGameSeconds(page, 19, 180000);
       assert.ok(said("Animation done !"), "the tutorial's hand never started");
       assert.ok(said("level_0 ,time:"), "the tutorial did not end the level");
+      // The completion screen comes up and, after its reward bar, shows its next-level button.
+      await waitGameSeconds(page, 4, 120000);
+      assert.ok(said("EnableNextLevelButton triggered"), "the completion screen never offered the next level");
       assert.deepEqual(errors(), []);
       const stored = await storage(page);
       assert.equal(stored["ballsort/tutorial_done"], "1");
