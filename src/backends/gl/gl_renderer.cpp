@@ -33,6 +33,7 @@ bool GlRenderer::init() {
 }
 
 void GlRenderer::draw(const DrawList& list) {
+    if (ready_) renderPicturesShownIn(list);
     width_ = std::max(list.width, 0);
     height_ = std::max(list.height, 0);
     glViewport(0, 0, width_, height_);

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +49,9 @@ public:
     // Draws the list's 3D part off screen and registers the picture as texture `name`
     // (thumbnail_pass.cpp).
     void renderToTexture(const std::string& name, int width, int height, const DrawList& list);
+    // The same, left until a frame first shows texture `name` as a UI quad's sprite: pictures that
+    // only a screen opened later shows cost nothing at the launch.
+    void renderToTextureWhenShown(const std::string& name, int width, int height, std::function<DrawList()> picture);
 
     // Meshes on the GPU now, and uploads so far (a mesh drawn every frame is uploaded once).
     size_t cachedMeshes() const;
@@ -55,6 +60,12 @@ public:
 private:
     bool ready_ = false;
     int width_ = 0, height_ = 0;
+    struct PendingPicture {
+        int width, height;
+        std::function<DrawList()> picture;
+    };
+    void renderPicturesShownIn(const DrawList& list);
+    std::map<std::string, PendingPicture> pendingPictures_;
     std::unique_ptr<MeshCache> meshes_;
     std::unique_ptr<ScenePass> scene_;
     std::unique_ptr<ParticlePass> particles_;

@@ -42,4 +42,21 @@ void GlRenderer::renderToTexture(const std::string& name, int width, int height,
     glDeleteFramebuffers(1, &framebuffer);
 }
 
+void GlRenderer::renderToTextureWhenShown(const std::string& name, int width, int height,
+                                          std::function<DrawList()> picture) {
+    pendingPictures_[name] = {width, height, std::move(picture)};
+}
+
+void GlRenderer::renderPicturesShownIn(const DrawList& list) {
+    if (pendingPictures_.empty()) return;
+    for (const UiItem& item : list.ui) {
+        if (item.kind != UiItem::Kind::Quad || item.quad.sprite.empty()) continue;
+        const auto it = pendingPictures_.find(item.quad.sprite);
+        if (it == pendingPictures_.end()) continue;
+        const PendingPicture p = std::move(it->second);
+        pendingPictures_.erase(it);
+        renderToTexture(item.quad.sprite, p.width, p.height, p.picture());
+    }
+}
+
 }  // namespace bs::gl

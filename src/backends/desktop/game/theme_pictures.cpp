@@ -41,7 +41,10 @@ void renderThemePictures(gl::GlRenderer& renderer) {
         const MeshPtr mesh = resources.mesh(t.mesh);
         const MaterialPtr material = resources.material(t.material);
         if (!mesh || !material) continue;
-        renderer.renderToTexture(t.sprite, kPictureSize, kPictureSize, pictureOf(*mesh, *material, t.bucket));
+        // Drawn when the themes screen first shows it, not at the launch.
+        renderer.renderToTextureWhenShown(t.sprite, kPictureSize, kPictureSize, [mesh, material, glass = t.bucket] {
+            return pictureOf(*mesh, *material, glass);
+        });
     }
 }
 
