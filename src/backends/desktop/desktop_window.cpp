@@ -38,17 +38,12 @@ void requestContext(int multisamples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples > 0 ? multisamples : 0);
 }
 
-// The process's allocator, tuned for a game that draws with a software GL:
-// - that GL allocates its binning memory for every frame and frees it at the end; glibc gives a
-//   freed top of the heap back to the system once it passes 128 KiB, and the next frame faults it
-//   in again page by page: up to 5 ms a frame. Keeping up to 64 MiB costs nothing at the peak.
-// - one heap for every thread: the worker threads that make the meshes at start-up would each
-//   keep a heap of their own, freed but resident, for the rest of the run (8 MiB of them).
-// Set before any thread of ours starts: the window is made before the meshes are.
-void tuneAllocator() {
+// A software GL allocates its binning memory for every frame and frees it at the end. glibc gives
+// a freed top of the heap back to the system once it passes 128 KiB and the next frame faults it
+// in again, page by page: up to 5 ms a frame. Keeping up to 64 MiB costs nothing at the peak.
+void keepFreedMemoryForTheNextFrame() {
 #ifdef __GLIBC__
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
@@ -69,7 +64,13 @@ std::string missingDisplay() {
 
 }  // namespace
 
-DesktopWindow::DesktopWindow() : state_(std::make_unique<State>()) { tuneAllocator(); }
+DesktopWindow::DesktopWindow() : state_(std::make_unique<State>()) { keepFreedMemoryForTheNextFrame(); }
+
+void DesktopWindow::releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 DesktopWindow::~DesktopWindow() { close(); }
 

@@ -60,6 +60,10 @@ public:
     // Whether the 60 fps cap is in force because vsync is not.
     bool frameCapActive() const;
 
+    // Gives the memory the process has freed back to the system, whatever the allocator would
+    // keep: the heaps that start-up worker threads leave behind (several MiB) once they are done.
+    static void releaseFreedMemory();
+
     // Saves the frame drawn since the last swap (call before swap()). False, logged, on failure.
     bool screenshot(const std::string& path) const;
 

@@ -16,6 +16,7 @@ bool openGameWindow(const GameOptions& options, WindowOptions windowOptions, Des
     windowOptions.multisamples = chooseMultisamples(options);
     const bool opened = window.open(windowOptions);
     meshes.join();
+    DesktopWindow::releaseFreedMemory();
     if (!opened || !renderer.init()) return false;
     renderThemePictures(renderer);
     return true;
