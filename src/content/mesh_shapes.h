@@ -32,7 +32,7 @@ struct TubeShape {
     std::function<float(float phi, float t)> radius;
     std::function<float(float t)> twist;  // radians turned at relative height t; null for none
     int columns = 48;                    // samples around; a multiple of the corner count
-    int rows = 2;                        // samples up the wall; more where it bends or twists
+    int rows = 1;                        // samples up the wall; more where it bends or twists
     float rimWidth = 0, rimHeight = 0;   // a lip around the top, 0 for none
     float bottomFillet = 0;              // radius of the rounded edge round the base, 0 for sharp
 };

@@ -185,6 +185,7 @@ const char* const kGlassVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 3) in mat4 a_world;   // one per tube: the tubes of a theme go in one draw
+layout(location = 7) in mat3 a_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform vec4 u_color;
 uniform float u_alpha;
@@ -195,7 +196,7 @@ out vec3 v_studioHalf;
 out vec4 v_tint;
 void main() {
     vec4 world = a_world * vec4(a_position, 1.0);
-    vec3 n = normalize(transpose(inverse(mat3(a_world))) * a_normal);
+    vec3 n = normalize(a_normalMatrix * a_normal);
     vec3 v = normalize(u_eye - world.xyz);
     // A wall is judged by how squarely it faces the eye round the tube's axis, whatever the height
     // the eye looks from: seen from high above, the front wall is still face-on and clear, not a
