@@ -2,8 +2,6 @@
 #include "backends/gl/gl_renderer.h"
 
 #include <algorithm>
-#include <cstring> // BS_HACK
-#include <cstdlib> // BS_HACK
 
 #include "backends/gl/framebuffer_pixels.h"
 #include "backends/gl/gl_api.h"
@@ -47,7 +45,6 @@ void GlRenderer::draw(const DrawList& list) {
     if (!ready_ || width_ == 0 || height_ == 0) return;
     scene_->draw(list, *meshes_);
     particles_->draw(list);
-    if (!getenv("BS_SKIP") || !strstr(getenv("BS_SKIP"), "ui")) // BS_HACK
     ui_->draw(list);
     meshes_->endFrame();
 }

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring> // BS_HACK
-#include <cstdlib> // BS_HACK
 
 #include "backends/gl/scene_shaders.h"
 
@@ -40,7 +38,6 @@ constexpr float kWaterSwell = 0.22f;  // in the water mesh's own units
 
 }  // namespace
 
-static bool skip(const char* what) { const char* e = getenv("BS_SKIP"); return e && strstr(e, what); } // BS_HACK
 struct ScenePass::Frame {
     const DrawList* list;
     Mat4 viewProjection;
@@ -125,7 +122,6 @@ void ScenePass::bindCommon(ShaderProgram& p, const Frame& f) {
 }
 
 void ScenePass::drawSky(const Frame& f) {
-    if (skip("sky")) return; // BS_HACK
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -136,7 +132,6 @@ void ScenePass::drawSky(const Frame& f) {
 }
 
 void ScenePass::drawContactShadows(const Frame& f) {
-    if (skip("shadow")) return; // BS_HACK
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -191,7 +186,6 @@ bool ScenePass::queueSphere(const MeshDraw& d) {
 }
 
 void ScenePass::drawSpheres(const Frame& f) {
-    if (skip("ball")) spheres_.data.clear(); // BS_HACK
     if (spheres_.data.empty()) return;
     bindCommon(sphere_, f);
     glDisable(GL_BLEND);
@@ -206,7 +200,6 @@ bool ScenePass::sameGlassRun(const MeshDraw& a, const MeshDraw& b) {
 }
 
 void ScenePass::drawGlass(const Frame& f, const std::vector<const MeshDraw*>& run, MeshCache& meshes) {
-    if (skip("glass")) return; // BS_HACK
     // One detail for the run: the one the largest tube on the screen needs.
     const MeshDraw& first = *run.front();
     float pixels = 0;
@@ -244,10 +237,6 @@ void ScenePass::drawGlass(const Frame& f, const std::vector<const MeshDraw*>& ru
 
 void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
     if (!d.mesh || !d.material) return;
-    if (skip("ball") && d.mesh->name.rfind("ball_theme", 0) == 0) return; // BS_HACK
-    if (skip("glass") && d.material->shading == Shading::Glass) return; // BS_HACK
-    if (skip("water") && d.material->shading == Shading::Water) return; // BS_HACK
-    if (skip("floor") && d.mesh->name.find("floor") != std::string::npos) return; // BS_HACK
     if (d.material->shading == Shading::Glass) {
         drawGlass(f, {&d}, meshes);
         return;

@@ -22,7 +22,8 @@ UiPass::~UiPass() {
 
 bool UiPass::init() {
     using namespace shaders;
-    if (!quad_.build("ui quad", kQuadVertex, kQuadFragment) || !text_.build("ui text", kTextVertex, kTextFragment) ||
+    if (!quad_.build("ui quad", kQuadVertex, kQuadFragment) || !sprite_.build("ui sprite", kQuadVertex, kSpriteFragment) ||
+        !text_.build("ui text", kTextVertex, kTextFragment) ||
         !texture_.build("overlay", kQuadVertex, kTextureFragment))
         return false;
 
@@ -87,14 +88,16 @@ void UiPass::drawQuad(const UiQuad& q, float screenW, float screenH) {
         glDrawArrays(GL_TRIANGLES, 0, 6);
         return;
     }
-    quad_.use();
-    quad_.set("u_screen", Vec2{screenW, screenH});
-    quad_.set("u_rect", q.rect.x, q.rect.y, q.rect.w, q.rect.h);
-    quad_.set("u_color", q.color);
-    quad_.set("u_radius", q.cornerRadius);
-    quad_.set("u_fill", q.fill);
-    quad_.set("u_sprite", spriteNumber(q.sprite));
-    quad_.set("u_shine", q.shine);
+    const int sprite = q.sprite.empty() ? 0 : spriteNumber(q.sprite);
+    ShaderProgram& p = sprite == 0 ? quad_ : sprite_;
+    p.use();
+    p.set("u_screen", Vec2{screenW, screenH});
+    p.set("u_rect", q.rect.x, q.rect.y, q.rect.w, q.rect.h);
+    p.set("u_color", q.color);
+    p.set("u_radius", q.cornerRadius);
+    p.set("u_fill", q.fill);
+    p.set("u_sprite", sprite);
+    p.set("u_shine", q.shine);
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }

@@ -40,7 +40,7 @@ private:
     void drawOverlay(const DrawList& list);
     int spriteNumber(const std::string& name);
 
-    ShaderProgram quad_, text_, texture_;
+    ShaderProgram quad_, sprite_, text_, texture_;
     GLuint atlas_ = 0;
     GLuint textVertexArray_ = 0, textBuffer_ = 0, emptyVertexArray_ = 0;
     std::vector<float> textVertices_;

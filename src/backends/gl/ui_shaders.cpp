@@ -19,7 +19,43 @@ void main() {
 }
 )";
 
+// Plain rounded boxes (panels, buttons, bars, the fade): a software GL runs every branch of a
+// shader for every pixel, so the sprites' shapes live in a program of their own.
 const char* const kQuadFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_local;
+in vec2 v_uv;
+uniform vec4 u_rect;
+uniform vec4 u_color;
+uniform float u_radius;
+uniform float u_fill;
+uniform float u_shine;  // < 0: none; 0.6 .. 0.96 sweeps a highlight band across the sprite
+out vec4 fragColor;
+
+float box(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+// Coverage of a shape from its distance, one pixel of soft edge.
+float cover(float d, float pixel) { return clamp(0.5 - d / pixel, 0.0, 1.0); }
+
+void main() {
+    vec2 size = u_rect.zw;
+    if (v_local.x > u_fill * size.x + 0.5) discard;
+    vec4 color = u_color;
+    float r = min(u_radius, min(size.x, size.y) * 0.5);
+    float alpha = cover(box(v_local - size * 0.5, size * 0.5, r), 1.0);
+    if (u_shine >= 0.0) {
+        float along = (v_local.x / size.x + v_local.y / size.y) * 0.5;
+        float at = (u_shine - 0.6) / 0.36 * 1.4 - 0.2;
+        color.rgb = mix(color.rgb, vec3(1.0), 0.65 * smoothstep(0.12, 0.0, abs(along - at)));
+    }
+    fragColor = vec4(color.rgb, color.a * alpha);
+}
+)";
+
+// The procedural sprites (u_sprite 1 and up), each a distance function.
+const char* const kSpriteFragment = R"(#version 300 es
 precision highp float;
 in vec2 v_local;
 in vec2 v_uv;
@@ -75,44 +111,39 @@ void main() {
     if (v_local.x > u_fill * size.x + 0.5) discard;
     vec4 color = u_color;
     float alpha;
-    if (u_sprite == 0) {
-        float r = min(u_radius, min(size.x, size.y) * 0.5);
-        alpha = cover(box(v_local - size * 0.5, size * 0.5, r), 1.0);
+    float unit = min(size.x, size.y) * 0.5;
+    vec2 p = (v_local - size * 0.5) / unit;
+    p.y = -p.y;
+    float pixel = 1.0 / unit;
+    float d;
+    if (u_sprite == 1) {
+        d = length(p) - 0.98;
+    } else if (u_sprite == 2) {
+        d = length(p) - 0.96;
+        float r = length(p);
+        vec3 gold = vec3(1.0, 0.80, 0.22);
+        vec3 c = mix(gold * 0.80, gold, smoothstep(0.86, 0.84, r));
+        float mark = star(p * 1.55, 0.62, 0.5);
+        c = mix(c, vec3(1.0, 0.93, 0.55), cover(mark, pixel * 1.55));
+        c += vec3(0.25) * smoothstep(0.55, 0.0, length(p - vec2(-0.35, 0.4))) * 0.6;
+        color.rgb *= c;
+    } else if (u_sprite == 3) {
+        float outline = hand(p);
+        d = outline - 0.07;
+        color.rgb = mix(color.rgb * 0.25, color.rgb, cover(outline + 0.0, pixel));
+    } else if (u_sprite == 6) {
+        // The pressing hand: a little smaller about the fingertip, with a ripple ring there.
+        vec2 tip = vec2(-0.12, 0.80);
+        float outline = hand((p - tip) / 0.9 + tip) * 0.9;
+        float ring = abs(length(p - tip) - 0.22) - 0.04;
+        d = min(outline - 0.07, ring);
+        color.rgb = mix(color.rgb * 0.25, color.rgb, cover(min(outline, ring), pixel));
+    } else if (u_sprite == 4) {
+        d = star(p * 1.04, 1.0, 0.48) - 0.02;
     } else {
-        float unit = min(size.x, size.y) * 0.5;
-        vec2 p = (v_local - size * 0.5) / unit;
-        p.y = -p.y;
-        float pixel = 1.0 / unit;
-        float d;
-        if (u_sprite == 1) {
-            d = length(p) - 0.98;
-        } else if (u_sprite == 2) {
-            d = length(p) - 0.96;
-            float r = length(p);
-            vec3 gold = vec3(1.0, 0.80, 0.22);
-            vec3 c = mix(gold * 0.80, gold, smoothstep(0.86, 0.84, r));
-            float mark = star(p * 1.55, 0.62, 0.5);
-            c = mix(c, vec3(1.0, 0.93, 0.55), cover(mark, pixel * 1.55));
-            c += vec3(0.25) * smoothstep(0.55, 0.0, length(p - vec2(-0.35, 0.4))) * 0.6;
-            color.rgb *= c;
-        } else if (u_sprite == 3) {
-            float outline = hand(p);
-            d = outline - 0.07;
-            color.rgb = mix(color.rgb * 0.25, color.rgb, cover(outline + 0.0, pixel));
-        } else if (u_sprite == 6) {
-            // The pressing hand: a little smaller about the fingertip, with a ripple ring there.
-            vec2 tip = vec2(-0.12, 0.80);
-            float outline = hand((p - tip) / 0.9 + tip) * 0.9;
-            float ring = abs(length(p - tip) - 0.22) - 0.04;
-            d = min(outline - 0.07, ring);
-            color.rgb = mix(color.rgb * 0.25, color.rgb, cover(min(outline, ring), pixel));
-        } else if (u_sprite == 4) {
-            d = star(p * 1.04, 1.0, 0.48) - 0.02;
-        } else {
-            d = gear(p);
-        }
-        alpha = cover(d, pixel);
+        d = gear(p);
     }
+    alpha = cover(d, pixel);
     if (u_shine >= 0.0) {
         float along = (v_local.x / size.x + v_local.y / size.y) * 0.5;
         float at = (u_shine - 0.6) / 0.36 * 1.4 - 0.2;

@@ -4,14 +4,15 @@
 namespace bs::gl::shaders {
 
 extern const char* const kQuadVertex;      // a pixel rectangle, origin top left
-extern const char* const kQuadFragment;    // rounded box, fill fraction, procedural sprites
+extern const char* const kQuadFragment;    // rounded box with a fill fraction
+extern const char* const kSpriteFragment;  // the procedural sprites
 extern const char* const kTextVertex;
 extern const char* const kTextFragment;    // signed-distance glyphs
 extern const char* const kTextureFragment; // the full-screen overlay texture
 extern const char* const kConfettiVertex;  // instanced, camera-facing, fluttering paper bits
 extern const char* const kConfettiFragment;
 
-// Sprite numbers the quad shader understands, in the order of kSpriteNames.
+// Sprite numbers the sprite shader understands, in the order of kSpriteNames (0: a plain box).
 inline constexpr const char* kSpriteNames[] = {"", "circle", "coin", "hand", "star", "gear", "hand_pressed"};
 
 }  // namespace bs::gl::shaders
