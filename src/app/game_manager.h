@@ -9,13 +9,19 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/ref.h"
 #include "platform/tween.h"
 
 namespace bs {
 
 class Ball;
+class Engine;
+class BannerView;
+class Button;
 class RewardedAd;
+struct AdRequest;
+struct InitializationStatus;
 class Background;
 class Bucket;
 class LevelItems;
@@ -74,8 +80,35 @@ public:
     float targetAmount = 0.1f;
     RewardedResult rewarded_result = none;
 
-    // --- ads ---
+    // --- ads: banner, interstitial, rewarded ads and the rate prompt ---
     std::shared_ptr<RewardedAd> rewardedAd;  // none until InitAds has run
+    std::shared_ptr<BannerView> bannerView;  // this scene's banner
+    bool bypassIntersitial = false;          // skip the next interstitial offer
+    // The banner's and the rewarded ad's callbacks, re-raised on the game thread without data.
+    Event OnAdLoadedEvent, OnAdFailedToLoadEvent, OnAdOpeningEvent, OnAdFailedToShowEvent, OnUserEarnedRewardEvent,
+        OnAdClosedEvent, OnAdLeavingApplicationEvent;
+    int32_t rewarded_coin = 0;  // coins paid for the level just finished
+    Ref<SceneObject> UiRateUs, UIsupriseResult, buttonSkip, buttonWatchWideo;
+
+    // Called by the network on any thread: it only hands a log line to the game thread.
+    static void HandleInitCompleteAction(Engine& engine, const InitializationStatus& status);
+    AdRequest CreateAdRequest() const;
+    void RequestAndLoadInterstitialAd();
+    void DestroyBannerAd();
+    void DestroyInterstitialAd();
+    void RequestAndLoadRewardedAd();
+    void ShowRewardedAd();
+    void Get10XCoin(Button& b);
+    void GetFreeItem(Button& b);
+    void WatchVideoAndSkipLevel();
+    void WatchAndEarn250coin(Button& b);
+    void UserEarned();
+    void _Get10XCoin();
+    void EnableRewardedButtons();
+    void DisableRewardedButtons();
+    void RateYes();
+    void LoadNextLevel();
+    void onDestroy() override;
 
     // --- coins ---
     Ref<TextLabel> coinThemeText;
@@ -111,6 +144,10 @@ public:
 
 private:
     void fillTables();
+    void defineAdOperations();
+    // The rewarded ad's callbacks, each re-raised on its event on the game thread.
+    void attachRewardedCallbacks(RewardedAd& ad);
+    bool carriesRatePrompt() const;
     LevelItems* containerFor(int32_t level, int32_t& offset) const;
     void placeFloor(const LevelManager& lm) const;
     void showLevelDataDamaged();

@@ -19,6 +19,8 @@ EngineHost::EngineHost() : scene_(std::make_unique<Scene>(*this)) {}
 EngineHost::~EngineHost() {
     routines_.clear();
     scene_.reset();
+    // Services may run threads that post to this engine: they stop while the queue still exists.
+    services_.clear();
 }
 
 void EngineHost::setSceneBuilder(int index, SceneBuilder builder) {
@@ -27,8 +29,8 @@ void EngineHost::setSceneBuilder(int index, SceneBuilder builder) {
     builders_[size_t(index)] = std::move(builder);
 }
 
-void EngineHost::launch() {
-    pendingLoad_ = 0;
+void EngineHost::launch(int index) {
+    pendingLoad_ = index;
     performSceneLoad();
 }
 
@@ -43,6 +45,7 @@ void EngineHost::noteNewComponent(Component& c) { pendingStart_.push_back(Ref<Co
 
 void EngineHost::step(float dt) {
     // 1. time
+    if (gameTimePaused_) dt = 0;
     delta_ = dt;
     time_ += dt;
     ++frame_;
