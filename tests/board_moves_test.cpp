@@ -1,7 +1,8 @@
-#include <algorithm>
 // Moves, completion and level end on fixture level 0: buckets [1,1,1,2], [2,2,2,1] and an empty one.
 // Times are counted in 60 Hz frames: the lift takes 6, the drop 11, the shake 33, the completion
 // screen waits 39.
+#include <algorithm>
+
 #include "board/level_tester.h"
 #include "game_test_support.h"
 #include "services/float_text.h"

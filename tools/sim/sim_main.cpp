@@ -1,6 +1,7 @@
 // ballsort-sim: the real game on the headless backend, driven by a script, for tests and tools.
 //
-//   ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [SCRIPT]   (no SCRIPT: standard input)
+//   ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [--scene game|ad-test]
+//                [--services FILE] [SCRIPT]   (no SCRIPT: standard input)
 //     pref KEY VALUE   write a preference value (also before launch)
 //     launch           start the application: process-wide state fresh, scene 0 loads
 //     restart-app      end the application (the store stays) and launch again
@@ -14,6 +15,7 @@
 //     call OBJ.OP      run public operation OP of the component on object OBJ
 //     key K            key K goes down this frame and up the next
 //     dump             print one line of JSON, flushed
+//     remote, remote-fetch, deps, ad ...   steer the scripted services (sim_services.h)
 //     # ...            comment
 //
 // Without --data-dir the store lives in a fresh temporary folder removed at exit. A bad script line
@@ -52,7 +54,8 @@ private:
 
 int usage(const std::string& problem) {
     std::cerr << "ballsort-sim: " << problem << "\n"
-              << "usage: ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [SCRIPT]\n";
+              << "usage: ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [--scene game|ad-test]\n"
+                 "                    [--services FILE] [SCRIPT]\n";
     return 2;
 }
 
@@ -88,6 +91,16 @@ int main(int argc, char** argv) {
             const unsigned long long seed = std::strtoull(value.c_str(), &end, 10);
             if (value.empty() || *end) return usage("--seed needs a whole number, not " + value);
             options.seed = seed;
+        } else if (takeValue("--scene")) {
+            if (value == "game" || value == "0")
+                options.scene = 0;
+            else if (value == "ad-test" || value == "1")
+                options.scene = 1;
+            else
+                return usage("--scene takes game or ad-test, not " + value);
+        } else if (takeValue("--services")) {
+            if (value.empty()) return usage("--services needs a settings file");
+            options.servicesFile = value;
         } else if (takeValue("--fps")) {
             char* end = nullptr;
             const long fps = std::strtol(value.c_str(), &end, 10);

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/fresh_run.h"
+#include "backends/services/settings_file.h"
 #include "content/game_setup.h"
 #include "platform/log.h"
 #include "state_dump.h"
@@ -27,14 +28,18 @@ void Simulator::launch() {
     stashRecords();
     host_.reset();
     startFreshRun();
-    host_ = std::make_unique<HeadlessHost>(options_.fps, &store_);
+    host_ = std::make_unique<HeadlessHost>(options_.fps, &store_, services_.remote());
+    services_.applyTo(host_->ads());
     EngineHost& engine = host_->engine();
+    if (!options_.servicesFile.empty())
+        engine.services().provide<ServicesSettings>(
+            std::make_shared<ServicesSettings>(services::readServicesSettings(options_.servicesFile, true)));
     engine.setScreenSize(options_.width, options_.height);
     if (options_.seed) engine.random().setSeed(*options_.seed);
     content::GameSetup setup;
     if (!options_.levelsDir.empty()) setup.levelsDir = options_.levelsDir;
     content::installGame(engine, setup);
-    engine.launch();
+    engine.launch(options_.scene);
 }
 
 void Simulator::frames(int count) {

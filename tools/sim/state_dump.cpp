@@ -11,6 +11,7 @@
 #include "services/app_constants.h"
 #include "services/services_helper.h"
 #include "services/float_text.h"
+#include "state_dump_ads.h"
 
 namespace bs::sim {
 
@@ -143,6 +144,8 @@ nlohmann::ordered_json stateDump(Engine* engine, const PreferenceStore& prefs, c
     j["active"] = gm ? screens(*gm) : Json(nullptr);
     j["level"] = gm ? board(*gm) : Json(nullptr);
     j["held"] = gm && gm->isPicked && gm->ball ? ballJson(*gm->ball) : Json(nullptr);
+
+    addServicesDump(j, engine);
 
     Json log = Json::array();
     for (const LogLine& line : since.log) log.push_back({line.level == LogLevel::Error ? "error" : "info", line.text});

@@ -22,7 +22,9 @@ const char* gameUsage() {
            "  --data-dir DIR         keep saved progress in DIR (default $XDG_DATA_HOME/ballsort,\n"
            "                         or BALLSORT_DATA_DIR when set)\n"
            "  --levels DIR           read the level containers from DIR\n"
-           "  --scene N              start in scene N (the game has scene 0)\n"
+           "  --services FILE        services settings (ad units, remote configuration, analytics upload;\n"
+           "                         default services.json in the data folder)\n"
+           "  --scene N              start in scene N (0 the game, 1 the ad test scene)\n"
            "  --windowed W H         window size in screen points (default 540 960)\n"
            "  --seed N               seed the game's random numbers\n"
            "  --msaa N               multisampling: 0, 2, 4 or 8 samples per pixel (default 4 with a GPU,\n"
@@ -55,6 +57,10 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
             const char* v = value(i, arg);
             if (!v) return false;
             out.levelsDir = v;
+        } else if (arg == "--services") {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            out.servicesFile = v;
         } else if (arg == "--scene") {
             const char* v = value(i, arg);
             if (!v || !number(v, out.scene) || out.scene < 0) {

@@ -10,6 +10,7 @@ struct GameOptions {
     bool help = false;
     std::optional<std::string> dataDir;  // --data-dir DIR
     std::optional<std::string> levelsDir;  // --levels DIR
+    std::optional<std::string> servicesFile;  // --services FILE
     int scene = 0;                         // --scene N
     int width = 540, height = 960;         // --windowed W H (window points)
     std::optional<uint64_t> seed;          // --seed N

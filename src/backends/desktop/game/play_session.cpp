@@ -7,8 +7,10 @@
 
 #include "app/fresh_run.h"
 #include "backends/desktop/core/desktop_prefs.h"
+#include "backends/desktop/game/desktop_services.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/sdl_vibrator.h"
+#include "content/ad_screens.h"
 #include "content/game_setup.h"
 #include "platform/haptics.h"
 #include "platform/log.h"
@@ -35,8 +37,8 @@ PlaySession::PlaySession() = default;
 PlaySession::~PlaySession() = default;
 
 bool PlaySession::initialise(const GameOptions& options, int argc, const char* const argv[]) {
-    if (options.scene != 0) {
-        log().error("there is no scene " + std::to_string(options.scene) + "; the game has scene 0");
+    if (options.scene != 0 && options.scene != content::kAdTestScene) {
+        log().error("there is no scene " + std::to_string(options.scene) + "; the game has scenes 0 and 1");
         return false;
     }
     prefs_ = openDesktopPreferenceStore(dataDirSourcesFromProcess(argc, argv));
@@ -46,13 +48,14 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
     engine_ = std::make_unique<EngineHost>();
     engine_->setPreferenceStore(prefs_.get());
     engine_->services().provide<Vibrator>(std::make_shared<SdlVibrator>());
+    provideDesktopServices(*engine_, desktopDataDir(argc, argv), options.servicesFile);
     if (options.seed) engine_->random().setSeed(*options.seed);
     content::GameSetup setup;
     if (options.levelsDir) setup.levelsDir = *options.levelsDir;
     content::installGame(*engine_, setup);
     const DrawableSize size = window_.drawableSize();
     engine_->setScreenSize(size.width, size.height);
-    engine_->launch();
+    engine_->launch(options.scene);
     lastFrame_ = Clock::now();
     return true;
 }
