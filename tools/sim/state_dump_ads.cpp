@@ -41,7 +41,7 @@ Json adsJson(const services::AdNetworkCore& network) {
                        {"requests", requests},
                        {"shows", r.shows},
                        {"rewards", r.rewards},
-                       {"error", r.lastError}});
+                       {"load_failure", r.lastError}});
     }
     const RequestConfiguration config = network.requestConfiguration();
     const AdScreen screen = network.screen();

@@ -125,12 +125,12 @@ void AnalyticsQueue::storePending(std::deque<AnalyticsEvent>& events) {
     events.clear();
 }
 
-bool AnalyticsQueue::uploadBatch() {
-    if (options_.uploadUrl.empty() || !openDatabase()) return false;
+AnalyticsQueue::Upload AnalyticsQueue::uploadBatch() {
+    if (options_.uploadUrl.empty() || !openDatabase()) return Upload::Nothing;
     Json batch = Json::array();
     sqlite3_stmt* q = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT id, name, params FROM events ORDER BY id LIMIT ?1", -1, &q, nullptr) != SQLITE_OK)
-        return false;
+        return Upload::Nothing;
     sqlite3_bind_int(q, 1, options_.batchSize);
     std::vector<int64_t> sent;
     while (sqlite3_step(q) == SQLITE_ROW) {
@@ -142,7 +142,7 @@ bool AnalyticsQueue::uploadBatch() {
         sent.push_back(id);
     }
     sqlite3_finalize(q);
-    if (sent.empty()) return false;
+    if (sent.empty()) return Upload::Nothing;
 
     HttpLimits limits;
     limits.timeoutSeconds = options_.timeoutSeconds;
@@ -162,9 +162,9 @@ bool AnalyticsQueue::uploadBatch() {
             backoff_ = backoff_ <= 0 ? options_.firstBackoffSeconds : std::min(backoff_ * 2, options_.maxBackoffSeconds);
             log().info("analytics: upload to " + options_.uploadUrl + " failed (" +
                        (r.ok ? std::string("no events acknowledged") : r.error) + "); next try in " +
-                       std::to_string(int(backoff_)) + " s");
+                       std::to_string(backoff_) + " s");
         }
-        return false;
+        return Upload::Failed;
     }
     backoff_ = 0;
     sqlite3_stmt* del = nullptr;
@@ -177,12 +177,13 @@ bool AnalyticsQueue::uploadBatch() {
         }
     sqlite3_finalize(del);
     sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    return true;
+    return Upload::Sent;
 }
 
 void AnalyticsQueue::loop() {
     using Clock = std::chrono::steady_clock;
     auto nextUpload = Clock::now();
+    bool unsent = !options_.uploadUrl.empty();  // a previous run may have left events behind
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         if (pending_.empty()) {
@@ -200,21 +201,27 @@ void AnalyticsQueue::loop() {
             return;
         }
         if (pending_.empty()) {
-            if (options_.uploadUrl.empty())
-                wake_.wait(lock);
-            else
+            if (unsent)
                 wake_.wait_until(lock, nextUpload);
+            else
+                wake_.wait(lock);
         }
         if (stopping_) continue;
         std::deque<AnalyticsEvent> batch;
         batch.swap(pending_);
         busy_ = true;
         lock.unlock();
+        if (!batch.empty() && !options_.uploadUrl.empty()) unsent = true;
         storePending(batch);
-        if (!options_.uploadUrl.empty() && Clock::now() >= nextUpload) {
-            const bool progressed = uploadBatch();
-            nextUpload = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(progressed ? 0.0 : (backoff_ > 0 ? backoff_ : 30.0)));
+        if (unsent && Clock::now() >= nextUpload) {
+            switch (uploadBatch()) {
+                case Upload::Sent: break;  // the next batch goes at once
+                case Upload::Nothing: unsent = false; break;
+                case Upload::Failed:
+                    nextUpload = Clock::now() +
+                                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(backoff_));
+                    break;
+            }
         }
         lock.lock();
     }

@@ -46,7 +46,8 @@ private:
     void loop();
     bool openDatabase();
     void storePending(std::deque<AnalyticsEvent>& events);
-    bool uploadBatch();  // true when something was acknowledged
+    enum class Upload { Sent, Nothing, Failed };
+    Upload uploadBatch();
     void reportOnce(const std::string& line);
 
     const std::filesystem::path path_;

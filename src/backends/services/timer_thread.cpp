@@ -27,13 +27,18 @@ void TimerThread::stop() {
 
 void TimerThread::loop() {
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!stopping_) {
-        if (jobs_.empty()) {
+    for (;;) {
+        if (stopping_) {
+            // What was due already still runs (a value to store, a callback to hand over); timers
+            // still counting are dropped.
+            const auto now = Clock::now();
+            if (jobs_.empty() || jobs_.top().due > now) return;
+        } else if (jobs_.empty()) {
             wake_.wait(lock);
             continue;
         }
         const auto due = jobs_.top().due;
-        if (Clock::now() < due) {
+        if (!stopping_ && Clock::now() < due) {
             wake_.wait_until(lock, due);
             continue;
         }

@@ -20,7 +20,7 @@ public:
     TimerThread& operator=(const TimerThread&) = delete;
 
     void after(double seconds, std::function<void()> job);
-    // Ends the thread; jobs not yet due are dropped. Safe to call twice.
+    // Ends the thread after the jobs already due; the others are dropped. Safe to call twice.
     void stop();
 
 private:
