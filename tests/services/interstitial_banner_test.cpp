@@ -27,7 +27,9 @@ TEST_P(InterstitialGates, DecideTheOffer) {
     auto prefs = playedStore(c.level);
     prefs["hasRated"] = c.hasRated;
     ServicesRun run(prefs);
-    if (c.loaded) ASSERT_TRUE(run.ads().loaded(AdKind::Interstitial));
+    if (c.loaded) {
+        ASSERT_TRUE(run.ads().loaded(AdKind::Interstitial));
+    }
     run.frames(2);
     AppConstants::ads_min_level = c.minLevel;
     AppConstants::ads_intersitial_type = c.type;
@@ -38,8 +40,12 @@ TEST_P(InterstitialGates, DecideTheOffer) {
 
     gm.ShowInterstitialAd();
     EXPECT_EQ(run.fullScreen() == AdScreen::FullScreen::Interstitial, c.shown);
-    if (*c.line) EXPECT_TRUE(run.logged(c.line)) << c.line;
-    if (c.bypass && !c.shown) EXPECT_EQ(gm.bypassIntersitial, c.level < 3 || c.level < c.minLevel);
+    if (*c.line) {
+        EXPECT_TRUE(run.logged(c.line)) << c.line;
+    }
+    if (c.bypass && !c.shown) {
+        EXPECT_EQ(gm.bypassIntersitial, c.level < 3 || c.level < c.minLevel);
+    }
     // Not loaded: the pending load is replaced by a fresh one.
     const bool freshLoad = !c.shown && !c.loaded && run.logged("Interstitial ad is not ready yet.");
     EXPECT_EQ(run.adsOf(AdKind::Interstitial).size(), interstitials + (freshLoad ? 1 : 0));

@@ -189,7 +189,9 @@ TEST_F(RemoteService, HttpSourceFromALoopbackServer) {
         const FetchTask t = fetch(*config);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << c.name << ": the timeout holds";
         EXPECT_EQ(t.IsCompleted, c.ok) << c.name;
-        if (!c.ok) EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Error) << c.name;
+        if (!c.ok) {
+            EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Error) << c.name;
+        }
         config->ActivateFetched();
         EXPECT_EQ(config->GetValue("ads_after").BooleanValue(), c.ok) << c.name;
     }

@@ -84,7 +84,9 @@ TEST(RemoteSettings, EveryFetchEndingLogsItsLinesAndActivatesOnlyOnSuccess) {
         run.reloadAt(1);
         run.frames(1);
         EXPECT_EQ(run.count(c.outcomeLine), 2) << c.outcomeLine;
-        if (*c.statusLine) EXPECT_EQ(run.count(c.statusLine), 2) << c.statusLine;
+        if (*c.statusLine) {
+            EXPECT_EQ(run.count(c.statusLine), 2) << c.statusLine;
+        }
         if (c.outcome == FetchOutcome::Throttle) {
             bool throttled = false;
             for (const auto& line : run.infos()) throttled |= line.rfind("Fetch throttled until 2026-01-01", 0) == 0 ||
