@@ -1,6 +1,9 @@
-// The game's one log sink: information and error lines, kept for tests and printed by backends.
+// The game's one log sink: information and error lines, printed by backends. The most recent lines
+// are kept in a bounded ring that tests and the simulator read.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -24,7 +27,10 @@ public:
     void error(std::string_view text) { write(LogLevel::Error, text); }
     void write(LogLevel level, std::string_view text);
 
-    // Lines since the last take(); tests and the simulator read them.
+    // How many lines the ring keeps: a long session never grows it.
+    static constexpr size_t kKeptLines = 4096;
+
+    // Lines since the last take() (at most the last kKeptLines); tests and the simulator read them.
     std::vector<LogLine> take();
     // A copy: other threads (tools that run an engine per worker) may be writing.
     std::vector<LogLine> lines() const;
@@ -34,7 +40,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::vector<LogLine> lines_;
+    std::deque<LogLine> lines_;
     Listener listener_;
 };
 

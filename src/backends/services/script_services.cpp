@@ -2,6 +2,17 @@
 
 namespace bs::services {
 
+const char* scriptServicesLanguage() {
+    return "  remote KEY VALUE    what the next successful remote fetch serves for KEY\n"
+           "  remote-fetch ok|fail|throttle|cancel|pending   how remote fetches end from now on (default ok)\n"
+           "  deps ok|fail        how the services' dependency check ends (default ok)\n"
+           "  ad fill on|off      every ad load fills at the next frame (default off: nothing fills)\n"
+           "  ad loaded KIND      the latest pending KIND load fills (banner, interstitial, rewarded)\n"
+           "  ad failed KIND MSG  the latest pending KIND load fails with MSG\n"
+           "  ad earned           the shown rewarded ad reports its reward\n"
+           "  ad closed           the full-screen ad on display is closed\n";
+}
+
 bool ScriptServices::command(const std::vector<std::string>& w, ScriptedAdNetwork* ads, bool& ok, std::string& error) {
     const std::string& cmd = w[0];
     const auto fail = [&](const std::string& why) {

@@ -21,6 +21,9 @@
 
 namespace bs::services {
 
+// The commands above, for --help texts.
+const char* scriptServicesLanguage();
+
 class ScriptServices {
 public:
     // True when `words` is one of the commands above; `ok` false with `error` for a bad line.
