@@ -32,6 +32,7 @@ GameManager::GameManager() {
     defineOperation("ShowInterstitialAd", [this] { ShowInterstitialAd(); });
     defineOperation("_LevelFinished", [this] { _LevelFinished(); });
     defineAdOperations();
+    defineSettingsOperations();
 }
 
 void GameManager::fillTables() {

@@ -113,6 +113,12 @@ public:
     // --- coins ---
     Ref<TextLabel> coinThemeText;
 
+    // --- settings (vibration switch) ---
+    Ref<SceneObject> UiSettings;           // the settings panel, shown and hidden by the UI
+    Ref<SceneObject> UiNoVibrationSprite;  // active exactly while vibration is off
+    void ToogleVibration();
+    void RefreshPauseScreen();
+
     // Shown instead of a board when the level's records were refused.
     Ref<SceneObject> levelDataDamaged;
 
@@ -148,6 +154,7 @@ private:
     // The rewarded ad's callbacks, each re-raised on its event on the game thread.
     void attachRewardedCallbacks(RewardedAd& ad);
     bool carriesRatePrompt() const;
+    void defineSettingsOperations();
     LevelItems* containerFor(int32_t level, int32_t& offset) const;
     void placeFloor(const LevelManager& lm) const;
     void showLevelDataDamaged();

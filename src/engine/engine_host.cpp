@@ -29,8 +29,8 @@ void EngineHost::setSceneBuilder(int index, SceneBuilder builder) {
     builders_[size_t(index)] = std::move(builder);
 }
 
-void EngineHost::launch(int index) {
-    pendingLoad_ = index;
+void EngineHost::launch(int sceneIndex) {
+    pendingLoad_ = sceneIndex;
     performSceneLoad();
 }
 

@@ -61,8 +61,8 @@ public:
     // --- what backends, tools and tests drive ---
     // The store outlives the engine; null means an in-memory store of the engine's own.
     void setPreferenceStore(PreferenceStore* store) { prefs_ = store ? store : &fallbackPrefs_; }
-    // Builds scene `index` now (creation steps run; starts come with the first frame).
-    void launch(int index = 0);
+    // Builds scene `sceneIndex` (the game: 0) now; creation steps run, starts come with the first frame.
+    void launch(int sceneIndex = 0);
     // While paused (a full-screen ad is displayed), frames run with no game time passing: nothing
     // timed moves on, while the main-thread queue, input and updates still run.
     void setGameTimePaused(bool paused) { gameTimePaused_ = paused; }
@@ -73,7 +73,18 @@ public:
         width_ = width;
         height_ = height;
     }
-    void pressPointer(float x, float y) { presses_.push_back({x, y}); }
+    // A press lands on the UI or the world and is the primary action "Fire1" going down.
+    void pressPointer(float x, float y) {
+        presses_.push_back({x, y});
+        input_.movePointer(x, y);
+        input_.releaseKey("Fire1");  // a tap without a reported release (headless) still counts anew
+        input_.pressKey("Fire1");
+    }
+    void releasePointer(float x, float y) {
+        input_.movePointer(x, y);
+        input_.releaseKey("Fire1");
+    }
+    void movePointer(float x, float y) { input_.movePointer(x, y); }
     void pressKey(const std::string& key) { input_.pressKey(key); }
     void releaseKey(const std::string& key) { input_.releaseKey(key); }
     void buildDrawList(DrawList& out);

@@ -36,7 +36,7 @@ while IFS='|' read -r name text args; do
   eval "set -- $args"
   run "$name" 2 "$text" -- "${no_display[@]}" "$game" "$@"
 done <<CASES
-scene 2|there is no scene 2; the game has scenes 0 and 1 (ads)|--scene 2
+scene 3|--scene needs game, ad-test, debug or the number of one of them, not 3|--scene 3
 empty screenshot name|--screenshot needs a file name|--screenshot ''
 empty data folder|--data-dir needs a folder|--data-dir=
 data folder that is a file|--data-dir: $work/a_file is a file, not a folder|--data-dir "$work/a_file"

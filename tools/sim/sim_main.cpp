@@ -11,6 +11,7 @@
 #include "backends/desktop/core/data_dir.h"
 #include "backends/desktop/core/prefs_sqlite.h"
 #include "backends/services/script_services.h"
+#include "content/debug_scene.h"
 #include "simulator.h"
 
 namespace {
@@ -35,7 +36,7 @@ private:
 };
 
 constexpr const char* kUsageLine =
-    "usage: ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [--scene game|ad-test]\n"
+    "usage: ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [--scene NAME]\n"
     "                    [--services FILE] [SCRIPT]\n";
 
 int usage(const std::string& problem) {
@@ -54,7 +55,7 @@ int help() {
                  "  --levels DIR     read the level containers from DIR\n"
                  "  --seed N         seed the game's random numbers (a whole number, 0 or more)\n"
                  "  --fps N          frames per second of the fixed clock, 1 to 10000 (default 60)\n"
-                 "  --scene S        start in the game (default) or the ad test scene: game or ad-test\n"
+                 "  --scene NAME     the scene `launch` starts: game (the default), ad-test or debug\n"
                  "  --services FILE  services settings (ad units, package id...; default the built-in ones)\n"
                  "  --help, -h       this text\n"
                  "Every --option VALUE may also be written --option=VALUE.\n"
@@ -103,12 +104,9 @@ int main(int argc, char** argv) {
             if (!isWholeNumber(value) || errno == ERANGE) return usage("--seed needs a whole number, 0 or more, not " + value);
             options.seed = seed;
         } else if (takeValue("--scene")) {
-            if (value == "game" || value == "0")
-                options.scene = 0;
-            else if (value == "ad-test" || value == "1")
-                options.scene = 1;
-            else
-                return usage("--scene takes game or ad-test, not " + value);
+            const auto scene = bs::content::sceneByName(value);
+            if (!scene) return usage("--scene needs game, ad-test, debug or a scene number, not " + value);
+            options.scene = *scene;
         } else if (takeValue("--services")) {
             if (value.empty()) return usage("--services needs a settings file");
             options.servicesFile = value;

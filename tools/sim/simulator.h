@@ -22,7 +22,7 @@ struct SimOptions {
     std::optional<uint64_t> seed;
     int fps = 60;
     int width = 1080, height = 1920;  // screen pixels
-    int scene = 0;                    // the scene the application starts in
+    int scene = 0;                    // the scene a launch starts in (the game: 0)
     std::string servicesFile;         // services settings; "" keeps the built-in defaults
 };
 
@@ -54,7 +54,7 @@ private:
     SimOptions options_;
     PreferenceStore& store_;
     std::unique_ptr<HeadlessHost> host_;
-    std::vector<std::string> haptics_;  // kept across a restart until the next dump
+    std::vector<HapticPulse> haptics_;  // kept across a restart until the next dump
     std::vector<AnalyticsEvent> analytics_;
     services::ScriptServices services_;  // kept across restarts, as a device keeps its services' state
     script::ScriptRunner runner_{*this};

@@ -23,7 +23,10 @@ HeadlessHost::~HeadlessHost() {
 }
 
 void HeadlessHost::frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->step(frameTime_);
+    for (int i = 0; i < count; ++i) {
+        engine_->step(frameTime_);
+        engine_->buildDrawList(drawList_);
+    }
 }
 
 void HeadlessHost::advance(float seconds) {
@@ -36,7 +39,7 @@ void HeadlessHost::tapAt(float x, float y) { engine_->pressPointer(x, y); }
 
 void HeadlessHost::key(const std::string& name) {
     engine_->pressKey(name);
-    engine_->step(frameTime_);
+    frames(1);
     engine_->releaseKey(name);
 }
 
@@ -44,6 +47,13 @@ std::vector<std::string> HeadlessHost::takeHaptics() {
     std::vector<std::string> out;
     const auto& pulses = vibrator_->pulses;
     for (size_t i = hapticsTaken_; i < pulses.size(); ++i) out.push_back(pulses[i].operation);
+    hapticsTaken_ = pulses.size();
+    return out;
+}
+
+std::vector<HapticPulse> HeadlessHost::takePulses() {
+    const auto& pulses = vibrator_->pulses;
+    std::vector<HapticPulse> out(pulses.begin() + std::ptrdiff_t(hapticsTaken_), pulses.end());
     hapticsTaken_ = pulses.size();
     return out;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "content/debug_scene.h"
+
 namespace bs::desktop {
 
 namespace {
@@ -56,7 +58,8 @@ const char* gameUsage() {
            "  --levels DIR           read the level containers from DIR\n"
            "  --services FILE        services settings (ad units, remote configuration, analytics upload;\n"
            "                         default services.json in the data folder)\n"
-           "  --scene N              start in scene N (0 the game, 1 the ad test scene)\n"
+           "  --scene NAME           start in scene NAME: game (the default), ad-test (the ad test scene)\n"
+           "                         or debug (the development probes)\n"
            "  --windowed W H         window size in screen points (default 540 960)\n"
            "  --seed N               seed the game's random numbers\n"
            "  --msaa N               multisampling: 0, 2, 4 or 8 samples per pixel (default 4 with a GPU,\n"
@@ -120,14 +123,12 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
         } else if (arg == "--scene") {
             const std::string* v = value(arg);
             if (!v) return false;
-            if (!number(*v, out.scene) || out.scene < 0) {
-                error = "--scene needs a scene number";
+            const std::optional<int> scene = content::sceneByName(*v);
+            if (!scene) {
+                error = "--scene needs game, ad-test, debug or the number of one of them, not " + *v;
                 return false;
             }
-            if (out.scene != 0 && out.scene != 1) {
-                error = "there is no scene " + std::to_string(out.scene) + "; the game has scenes 0 and 1 (ads)";
-                return false;
-            }
+            out.scene = *scene;
         } else if (arg == "--windowed") {
             const std::string* w = value(arg);
             const std::string* h = w ? value(arg) : nullptr;

@@ -11,7 +11,7 @@ struct GameOptions {
     std::optional<std::string> dataDir;  // --data-dir DIR
     std::optional<std::string> levelsDir;  // --levels DIR
     std::optional<std::string> servicesFile;  // --services FILE
-    int scene = 0;                         // --scene N
+    int scene = 0;                         // --scene NAME: game (0), ad-test (1) or debug
     int width = 540, height = 960;         // --windowed W H (window points)
     std::optional<uint64_t> seed;          // --seed N
     std::string screenshot;                // --screenshot FILE.png

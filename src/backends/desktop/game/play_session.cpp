@@ -11,6 +11,7 @@
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/sdl_vibrator.h"
 #include "content/ad_screens.h"
+#include "content/debug_scene.h"
 #include "content/game_setup.h"
 #include "platform/haptics.h"
 #include "platform/log.h"
@@ -24,6 +25,8 @@ constexpr double kMaxFrameSeconds = 0.1;
 void deliver(const WindowEvent& e, EngineHost& engine, DesktopWindow& window) {
     switch (e.type) {
         case WindowEvent::Type::PointerDown: engine.pressPointer(e.x, e.y); break;
+        case WindowEvent::Type::PointerUp: engine.releasePointer(e.x, e.y); break;
+        case WindowEvent::Type::PointerMove: engine.movePointer(e.x, e.y); break;
         case WindowEvent::Type::KeyDown: engine.pressKey(e.key); break;
         case WindowEvent::Type::KeyUp: engine.releaseKey(e.key); break;
         case WindowEvent::Type::Resized: engine.setScreenSize(int(e.x), int(e.y)); break;
@@ -37,8 +40,9 @@ PlaySession::PlaySession() = default;
 PlaySession::~PlaySession() = default;
 
 bool PlaySession::initialise(const GameOptions& options, int argc, const char* const argv[]) {
-    if (options.scene != 0 && options.scene != content::kAdTestScene) {
-        log().error("there is no scene " + std::to_string(options.scene) + "; the game has scenes 0 and 1");
+    if (options.scene != content::kGameScene && options.scene != content::kDebugScene &&
+        options.scene != content::kAdTestScene) {
+        log().error("there is no scene " + std::to_string(options.scene) + "; the game has scenes game, ad-test and debug");
         return false;
     }
     prefs_ = openDesktopPreferenceStore(dataDirSourcesFromProcess(argc, argv));

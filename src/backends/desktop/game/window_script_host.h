@@ -10,6 +10,7 @@
 
 #include "backends/script/script_runner.h"
 #include "backends/services/script_services.h"
+#include "platform/draw_list.h"
 
 namespace bs::desktop {
 
@@ -17,6 +18,7 @@ struct WindowScriptOptions {
     std::optional<std::string> levelsDir;
     std::optional<uint64_t> seed;
     int width = 540, height = 960;
+    int scene = 0;  // the scene a launch starts in
 };
 
 class WindowScriptHost final : public script::ScriptHost {
@@ -39,6 +41,7 @@ private:
     services::ScriptServices services_;  // the ads and remote configuration follow the script
     std::shared_ptr<services::ScriptedAdNetwork> ads_;
     std::unique_ptr<EngineHost> engine_;
+    DrawList drawList_;  // built every frame, as the window would: immediate-mode overlays run on it
 };
 
 }  // namespace bs::desktop
