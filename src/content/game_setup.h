@@ -13,10 +13,9 @@ class Scene;
 
 namespace bs::content {
 
-struct GameSetup {
-    // Folder holding container_1.json .. container_4.json.
-    std::string levelsDir = BALLSORT_ASSETS_DIR "/levels";
-};
+// The game's data files (the level containers under "levels/") come through the engine's resources
+// from the asset source the backend set; nothing here names a folder.
+struct GameSetup {};
 
 // Registers the assets (once per engine, that is once per run) and the scene 0 builder.
 void installGame(Engine& engine, const GameSetup& setup = {});
@@ -27,8 +26,5 @@ LevelLibrary& levelLibraryOf(Engine& engine);
 // Builds scene 0 into `scene`: the controller and its references, the board root, floor, camera,
 // screens, the theme mesh lists, the level containers and the "Bucket" and "Ball" templates.
 void buildScene0(Scene& scene, const GameSetup& setup);
-
-// `--levels DIR` or `--levels=DIR`; the last one wins.
-std::optional<std::string> findLevelsArgument(int argc, const char* const argv[]);
 
 }  // namespace bs::content

@@ -36,10 +36,9 @@ public:
         log().take();
         host = std::make_unique<HeadlessHost>(60, &store, script);
         host->ads().setFill(fill_);
+        host->engine().resources().setAssetSource(fixtureAssets(kFixtureLevels));
         content::levelLibraryOf(host->engine()).provide(fixtureContainers());
-        content::GameSetup setup;
-        setup.levelsDir = kFixtureLevels;
-        content::installGame(host->engine(), setup);
+        content::installGame(host->engine());
         host->engine().launch(scene);
         host->frames(1);
     }

@@ -27,10 +27,9 @@ TEST(WorkerThreads, CallbacksReachTheGameOnlyOnItsThread) {
     auto network = std::make_shared<services::SimulatedAdNetwork>(engine, settings, 7);
     engine.services().provide<AdNetwork>(network);
     engine.services().provide<RemoteConfig>(std::make_shared<services::RemoteConfigService>(engine, settings, ""));
+    engine.resources().setAssetSource(fixtureAssets(kFixtureLevels));
     content::levelLibraryOf(engine).provide(fixtureContainers());
-    content::GameSetup setup;
-    setup.levelsDir = kFixtureLevels;
-    content::installGame(engine, setup);
+    content::installGame(engine);
     engine.launch();
 
     const std::thread::id game = std::this_thread::get_id();
