@@ -16,10 +16,13 @@
 namespace bs {
 
 class Ball;
-class Engine;
 class BannerView;
 class Button;
+class Engine;
+class Image;
+class PercentAnimation;
 class RewardedAd;
+class ThemeSelectionBallContainer;
 struct AdRequest;
 struct InitializationStatus;
 class Background;
@@ -72,13 +75,45 @@ public:
     // --- level end ---
     float kacsn = 0;  // seconds the level took
 
-    // --- fixed tables of the completion screen, ads and rate prompt ---
-    std::vector<int32_t> rewardfees;  // 600 entries
-    std::vector<int32_t> bonus10x;    // 150 entries
-    std::vector<int32_t> rateLevel;
-    std::vector<int32_t> coins;
-    float targetAmount = 0.1f;
+    // --- fixed tables of the completion screen, ads and rate prompt (built once per process) ---
+    const std::vector<int32_t>& rewardfees;  // 600 entries
+    const std::vector<int32_t>& bonus10x;    // 150 entries
+    const std::vector<int32_t>& rateLevel;
+    const std::vector<int32_t>& coins;
     RewardedResult rewarded_result = none;
+
+    // --- progress: completion screen, navigation, themes screen ---
+    float targetAmount = 0.1f;
+    int32_t last_reward_percent = 0;
+    int32_t rewarded_coin = 0;
+    Ref<PercentAnimation> pa;
+    Ref<SceneObject> UiNextLevel, UiRateUs, UIsupriseResult;
+    Ref<SceneObject> uiNextLevelButton, uiGet10xButton, uiGetFreeItemButton;
+    Ref<TextLabel> finish_rewarded_percent_text, finish_rewarded_coin_text, get10xtext, get10xtext2;
+    std::vector<Ref<SceneObject>> levels;  // authored; only its count is read
+    Ref<SceneObject> UiThemes, uiBallSelection, uiBucketSelection, p1, p2, p3;
+    Ref<ThemeSelectionBallContainer> ThemeBallSelection, ThemeBucketSelection;
+
+    void SetAmount();
+    void runAnimation();
+    void EnableNextLevelButton();
+    void Check10xBonus(int32_t l);
+    void LoadNextLevel();
+    void LevelRestart();
+    void ResetGame();
+    void WaitUpdate();
+    void ThemeSelection();
+    void ShowBucketSelectionPage();
+    void ShowBallSelectionPage();
+    void ResetThemeSelection();
+    void a1_update(const Tween& t);
+    void a2_update(const Tween& t);
+    void b1_update(const Tween& t);
+    void b2_update(const Tween& t);
+    void a1_complete(const Tween& t);
+    void ShowBucketsDone(const Tween& t);
+    void ShowBallsDone(const Tween& t);
+    void CloseThemeResetAnimations(const Tween& t);
 
     // --- ads: banner, interstitial, rewarded ads and the rate prompt ---
     std::shared_ptr<RewardedAd> rewardedAd;  // none until InitAds has run
@@ -87,8 +122,7 @@ public:
     // The banner's and the rewarded ad's callbacks, re-raised on the game thread without data.
     Event OnAdLoadedEvent, OnAdFailedToLoadEvent, OnAdOpeningEvent, OnAdFailedToShowEvent, OnUserEarnedRewardEvent,
         OnAdClosedEvent, OnAdLeavingApplicationEvent;
-    int32_t rewarded_coin = 0;  // coins paid for the level just finished
-    Ref<SceneObject> UiRateUs, UIsupriseResult, buttonSkip, buttonWatchWideo;
+    Ref<SceneObject> buttonSkip, buttonWatchWideo;  // UiRateUs, UIsupriseResult: with the completion screen
 
     // Called by the network on any thread: it only hands a log line to the game thread.
     static void HandleInitCompleteAction(Engine& engine, const InitializationStatus& status);
@@ -107,7 +141,6 @@ public:
     void EnableRewardedButtons();
     void DisableRewardedButtons();
     void RateYes();
-    void LoadNextLevel();
     void onDestroy() override;
 
     // --- coins ---
@@ -154,6 +187,7 @@ private:
     // The rewarded ad's callbacks, each re-raised on its event on the game thread.
     void attachRewardedCallbacks(RewardedAd& ad);
     bool carriesRatePrompt() const;
+    void defineProgressOperations();
     void defineSettingsOperations();
     LevelItems* containerFor(int32_t level, int32_t& offset) const;
     void placeFloor(const LevelManager& lm) const;

@@ -1,6 +1,5 @@
 #include "content/ad_screens.h"
 
-#include "app/game_manager.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
 #include "services/ad_helper.h"
@@ -14,15 +13,6 @@ namespace {
 constexpr Color kAdBackdrop{0.07f, 0.07f, 0.09f, 1};
 constexpr Color kBadgeColor{1.0f, 0.78f, 0.15f, 1};
 constexpr Color kButtonColor{0.16f, 0.55f, 0.95f, 1};
-
-// Hides its object: the panel's "Later" control.
-class HidePanel : public Component {
-public:
-    HidePanel() {
-        defineOperation("Hide", [this] { object().setActive(false); });
-    }
-    const char* kindName() const override { return "HidePanel"; }
-};
 
 SceneObject& uiObject(Scene& scene, const std::string& name, SceneObject& parent) {
     SceneObject& o = scene.createObject(name, &parent);
@@ -102,37 +92,12 @@ void adOverlay(Scene& scene, SceneObject& root) {
     overlay.fullScreen = &full;
 }
 
-SceneObject& rateUsPanel(Scene& scene, SceneObject& root, GameManager& gm) {
-    SceneObject& panel = uiObject(scene, "UiRateUs", root);
-    panel.getComponent<UiRect>()->stretch();
-    Image& dim = panel.addComponent<Image>();
-    dim.color = {0, 0, 0, 0.55f};
-    dim.blocksPresses = true;
-    panel.addComponent<HidePanel>();
-    SceneObject& card = uiObject(scene, "RateCard", panel);
-    card.getComponent<UiRect>()->place({0.5f, 0.5f}, {0, 0}, {900, 720});
-    Image& back = card.addComponent<Image>();
-    back.color = {0.1f, 0.16f, 0.3f, 0.97f};
-    back.cornerRadius = 40;
-    label(scene, "RateTitle", card, {0.5f, 0}, {0, 120}, {860, 120}, "Enjoying Ball Sort 3D?", 72);
-    label(scene, "RateText", card, {0.5f, 0}, {0, 270}, {820, 160}, "Rate us in the store:\nit helps a lot!", 52,
-          {0.85f, 0.88f, 0.95f, 1});
-    button(scene, "RateYesButton", card, {0.5f, 0}, {0, 480}, {560, 130}, "Rate now", gm.object(), "RateYes");
-    SceneObject& later = uiObject(scene, "RateLater", card);
-    later.getComponent<UiRect>()->place({0.5f, 0}, {0, 630}, {400, 90});
-    later.addComponent<Button>().addAction(panel, "Hide");
-    label(scene, "RateLaterText", later, {0.5f, 0.5f}, {0, 0}, {400, 90}, "Later", 46, {0.75f, 0.8f, 0.9f, 1});
-    panel.setActive(false);
-    return panel;
-}
-
 }  // namespace
 
 void buildAdScreens(Scene& scene, GameManager& gm) {
     scene.createObject("AdHelper").addComponent<AdHelper>();
     SceneObject& root = scene.createObject("AdCanvas");
     root.addComponent<UiRect>().stretch();
-    gm.UiRateUs = &rateUsPanel(scene, root, gm);
     adOverlay(scene, root);
 }
 

@@ -1,5 +1,5 @@
-// The ads' part of the scenes: the persistent interstitial holder, the rate panel, the test ads
-// drawn over everything, and the developer scene for ads.
+// The ads' part of the scenes: the persistent interstitial holder, the test ads drawn over
+// everything, and the developer scene for ads.
 #pragma once
 
 namespace bs {
@@ -13,8 +13,7 @@ namespace bs::content {
 // The scene index of the ad test scene.
 inline constexpr int kAdTestScene = 1;
 
-// Into scene 0, after every other screen (the ads draw on top): AdHelper, the rate panel
-// (gm.UiRateUs) and the ad overlay.
+// Into scene 0, after every other screen (the ads draw on top): AdHelper and the ad overlay.
 void buildAdScreens(Scene& scene, GameManager& gm);
 
 // The developer scene: TestController and the ad overlay.

@@ -101,15 +101,10 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     gm.fbh = &helper;
     rig.gm = &gm;
 
-    const Screens screens = buildScreens(scene);
+    const Screens screens = buildScreens(scene, gm);
     gm.LevelString = screens.levelString;
-    gm.LevelStringEndUI = screens.levelStringEndUI;
     gm.UserCoin = screens.userCoin;
-    gm.textNextLevel = screens.textNextLevel;
-    gm.textNextLevel2 = screens.textNextLevel2;
-    gm.UiAllLevelsFinished = screens.uiAllLevelsFinished;
     gm.UITutorial = screens.uiTutorial;
-    gm.coinThemeText = screens.coinThemeText;
     gm.levelDataDamaged = screens.levelDataDamaged;
 
     // The tutorial board plays itself; it starts hidden.
@@ -119,7 +114,10 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     buildTutorial(scene, gm, tutorialBoard, *screens.uiTutorial);
     SceneObject& canvas = *scene.findIncludingInactive("Canvas");
     buildSettingsScreen(scene, canvas, gm);
-    buildScreenEffects(scene, canvas, *screens.uiNextLevel);
+    buildScreenEffects(scene, canvas);
+    // The progress screens last: they cover everything on the play screen when they open.
+    buildProgressScreens(scene, canvas, gm);
+    shineRewardBox(*scene.findIncludingInactive("RewardGift"));
 
     SceneObject& particles = scene.createObject("Particles");
     particles.addComponent<ConfettiBurst>();

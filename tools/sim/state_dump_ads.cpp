@@ -77,7 +77,6 @@ void addServicesDump(Json& j, Engine* engine) {
         g["bannerView"] = bool(gm->bannerView);
         g["rewardedAd"] = bool(gm->rewardedAd);
     }
-    if (gm && j["active"].is_object()) j["active"]["UiRateUs"] = gm->UiRateUs ? Json(gm->UiRateUs->activeSelf()) : Json(nullptr);
 }
 
 }  // namespace bs::sim
