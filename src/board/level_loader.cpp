@@ -163,7 +163,7 @@ LevelFileResult parseLevelContainer(std::string_view text, const std::string& fi
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
         result.error = "Level data refused: " + fileName + ": not valid JSON (" + e.what() + ")";
         return result;
     }

@@ -27,6 +27,7 @@
 
 #include "backends/desktop/core/data_dir.h"
 #include "backends/desktop/core/prefs_sqlite.h"
+#include "driver_modes.h"
 #include "simulator.h"
 
 namespace {
@@ -59,6 +60,7 @@ int usage(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = bs::sim::runDriverMode(argc, argv)) return *status;
     bs::sim::SimOptions options;
     std::optional<std::string> dataDir, scriptPath;
     for (int i = 1; i < argc; ++i) {
