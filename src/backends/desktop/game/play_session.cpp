@@ -7,6 +7,7 @@
 
 #include "app/fresh_run.h"
 #include "backends/desktop/core/desktop_prefs.h"
+#include "backends/desktop/core/write_journal.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/sdl_vibrator.h"
 #include "content/game_setup.h"
@@ -39,7 +40,7 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
         log().error("there is no scene " + std::to_string(options.scene) + "; the game has scene 0");
         return false;
     }
-    prefs_ = openDesktopPreferenceStore(dataDirSourcesFromProcess(argc, argv));
+    prefs_ = journalWritesIfAsked(openDesktopPreferenceStore(dataDirSourcesFromProcess(argc, argv)));
     if (!openGameWindow(options, {}, window_, renderer_)) return false;
 
     startFreshRun();
