@@ -48,7 +48,9 @@ void clear(const fs::path& dir) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    bs::log().setListener(nullptr);
+    // Replays of one input say what the store logged with BALLSORT_FUZZ_LOG=1.
+    if (std::getenv("BALLSORT_FUZZ_LOG"))
+        bs::log().setListener([](const bs::LogLine& line) { std::fprintf(stderr, "log: %s\n", line.text.c_str()); });
     return 0;
 }
 

@@ -33,8 +33,10 @@ echo "soak: $minutes minutes from $(date -u +%H:%M:%S) UTC, seed $seed (logs kep
     round=$((round + 1))
   done
 ) &
-# Monkey under the sanitizers: seeds from $seed on, 30000 frames each.
-ASAN_OPTIONS=detect_leaks=1 "$asan_sim" --monkey "$seed" --frames 30000 --minutes "$minutes" >"$out/monkey.log" 2>&1 &
+# Monkeys under the sanitizers, three at once on seed ranges of their own, 30000 frames a seed.
+for m in 0 1 2; do
+  "$asan_sim" --monkey $((seed + m * 1000000)) --frames 30000 --minutes "$minutes" >"$out/monkey.$m.log" 2>&1 &
+done
 # Kills: the last minute is left for the checks after the final kill.
 if [ -x "$game" ]; then
   "$root/tools/soak/kill_test.sh" "$game" "$sim" "$root/tests/fixtures/levels" 200 "$seed" "$minutes" >"$out/kills.log" 2>&1 &
@@ -43,7 +45,7 @@ fi
 wait
 
 failures=0
-played=$(awk '/^autoplay:/ { n += $5 } END { print n + 0 }' "$out/autoplay.log")
+played=$(awk '/^autoplay:/ { n += $4 } END { print n + 0 }' "$out/autoplay.log")
 autofail=$(awk '/^autoplay:/ { for (i = 1; i <= NF; ++i) if ($i == "failures,") n += $(i - 1) } END { print n + 0 }' "$out/autoplay.log")
 rounds=$(grep -c '^autoplay:' "$out/autoplay.log")
 echo "autoplay: $rounds rounds of levels 0-599, $played levels played, $autofail failures"
@@ -51,11 +53,16 @@ grep -v '^autoplay:' "$out/autoplay.log" | head -20
 failures=$((failures + autofail))
 [ -f "$out/autoplay.fail" ] && [ "$autofail" = 0 ] && { failures=$((failures + 1)); cat "$out/autoplay.fail"; }
 
-total=$(grep '^monkey total:' "$out/monkey.log")
-echo "${total:-monkey: no total line}"
+cat "$out"/monkey.*.log >"$out/monkey.log"
+awk '/^monkey total:/ { runs += $3; ev += $5; fr += $7; taps += $9; pr += $11; keys += $14; rl += $16; rs += $19;
+                         le += $21; fail += $24 }
+     END { printf "monkey: %d runs, %d events, %d frames, %d taps, %d button presses, %d keys, %d scene reloads, %d restarts, %d level ends, %d failures\n",
+           runs, ev, fr, taps, pr, keys, rl, rs, le, fail }' "$out/monkey.log"
 grep -v '^monkey' "$out/monkey.log" | head -20
-monkeyfail=$(sed -n 's/.* \([0-9]*\) failures$/\1/p' <<<"$total")
-failures=$((failures + ${monkeyfail:-1}))
+totals=$(grep -c '^monkey total:' "$out/monkey.log")
+monkeyfail=$(awk '/^monkey total:/ { n += $24 } END { print n + 0 }' "$out/monkey.log")
+(( totals == 3 )) || monkeyfail=$((monkeyfail + 1))
+failures=$((failures + monkeyfail))
 
 if [ -f "$out/kills.log" ]; then
   tail -1 "$out/kills.log"
