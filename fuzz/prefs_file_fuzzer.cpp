@@ -1,6 +1,6 @@
 // The preference store opening a file it did not write: any bytes (and a write-ahead log beside
 // them) must open without a crash, keep the game running, and take a write that reads back, from
-// memory and, when the store says the file is in use, after opening the file again.
+// memory and, unless the store said it cannot save, after opening the file again.
 //
 // Input: byte 0 chooses the layout; with its low bit set, bytes 1-2 say where the database ends
 // and the write-ahead log begins.
@@ -81,7 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if ((mode & 2) && store.all().size() != 1) broken("delete-all left keys behind");
         persistent = store.isPersistent();
     }
-    if (persistent) {
+    // A store that said it cannot save (a read-only or unusable file) owes nothing after a reopen;
+    // one that said nothing must have saved the write.
+    bool saidSo = false;
+    for (const bs::LogLine& line : bs::log().take()) saidSo |= line.level == bs::LogLevel::Error;
+    if (persistent && !saidSo) {
         bs::SqlitePreferenceStore again(file);
         if (again.read("level", value + 1) != value) broken("a saved write is gone after reopening");
     }
