@@ -7,13 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/desktop/core/data_dir.h"
@@ -165,48 +168,78 @@ TEST_F(PrefsSqliteTest, EveryAcknowledgedWriteSurvivesSigkill) {
     EXPECT_GE(store.read("latest", -1), acknowledged.back());
 }
 
+// The files of one store as they lie on disk; an absent side file is not written.
+struct StoreFiles {
+    std::string main;
+    std::optional<std::string> wal, shm;
+};
+
+// What the damaged files are made from: a healthy store of many pages, a store caught while open (its
+// write-ahead log holds "level" = 42), and a database of another program.
+struct DamageSources {
+    std::string healthy;
+    StoreFiles live;
+    std::string otherProgram;
+};
+
 struct DamageCase {
     const char* name;
-    std::function<std::string(const std::string& healthy)> bytes;
-    std::string wal;  // written beside the file when not empty
+    std::function<StoreFiles(const DamageSources&)> files;
 };
 
 TEST_F(PrefsSqliteTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
-    const std::string healthy = healthyStoreBytes();
-    ASSERT_GT(healthy.size(), 8u * 4096u);
+    DamageSources sources{healthyStoreBytes(), {}, {}};
+    ASSERT_GT(sources.healthy.size(), 8u * 4096u);
+    {
+        const fs::path scratch = dir_ / "live.sqlite";
+        SqlitePreferenceStore store(scratch);
+        store.write("level", 42);
+        sources.live = {readBytes(scratch), readBytes(scratch.string() + "-wal"), readBytes(scratch.string() + "-shm")};
+        ASSERT_FALSE(sources.live.wal->empty());
+    }
+    runSql(dir_ / "notes.sqlite", "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('shopping list');");
+    sources.otherProgram = readBytes(dir_ / "notes.sqlite");
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+
+    const auto only = [](std::string bytes) { return [bytes](const DamageSources&) { return StoreFiles{bytes, {}, {}}; }; };
     const std::vector<DamageCase> cases = {
-        {"garbage", [](const std::string&) { return std::string(6000, '\x5a'); }, {}},
-        {"garbage shorter than a header", [](const std::string&) { return std::string("hello"); }, {}},
-        // SQLite alone would take a one-byte file for an empty database and write over it.
-        {"one byte", [](const std::string&) { return std::string("x"); }, {}},
-        {"garbage with a write-ahead log", [](const std::string&) { return std::string(8192, '\x01'); },
-         std::string(5000, '\x02')},
-        {"header only", [](const std::string& h) { return h.substr(0, 100); }, {}},
-        {"truncated", [](const std::string& h) { return h.substr(0, h.size() / 2); }, {}},
+        {"garbage", only(std::string(6000, '\x5a'))},
+        {"garbage shorter than a header", only("hello")},
+        // SQLite alone would take a one-byte or empty file for an empty database and write over it.
+        {"one byte", only("x")},
+        {"empty", only("")},
+        // SQLite would delete the log beside an empty file, and the log holds the progress.
+        {"empty with a live write-ahead log", [](const DamageSources& s) { return StoreFiles{"", s.live.wal, s.live.shm}; }},
+        {"garbage with a write-ahead log",
+         [](const DamageSources&) { return StoreFiles{std::string(8192, '\x01'), std::string(5000, '\x02'), {}}; }},
+        {"header only", [](const DamageSources& s) { return StoreFiles{s.healthy.substr(0, 100), {}, {}}; }},
+        {"truncated", [](const DamageSources& s) { return StoreFiles{s.healthy.substr(0, s.healthy.size() / 2), {}, {}}; }},
         {"corrupt pages",
-         [](const std::string& h) { return h.substr(0, 4096 * 2) + std::string(4096 * 3, '\xff') + h.substr(4096 * 5); },
-         {}},
-        {"another program's database", [](const std::string&) { return std::string(); }, {}},
+         [](const DamageSources& s) {
+             const std::string& h = s.healthy;
+             return StoreFiles{h.substr(0, 4096 * 2) + std::string(4096 * 3, '\xff') + h.substr(4096 * 5), {}, {}};
+         }},
+        {"another program's database", [](const DamageSources& s) { return StoreFiles{s.otherProgram, {}, {}}; }},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string original = c.bytes(healthy);
-        if (original.empty()) {
-            runSql(file(), "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('shopping list');");
-            original = readBytes(file());
-        } else {
-            writeBytes(file(), original);
-        }
-        if (!c.wal.empty()) writeBytes(file().string() + "-wal", c.wal);
+        const StoreFiles original = c.files(sources);
+        writeBytes(file(), original.main);
+        if (original.wal) writeBytes(file().string() + "-wal", *original.wal);
+        if (original.shm) writeBytes(file().string() + "-shm", *original.shm);
 
         {
             SqlitePreferenceStore store(file());
             const std::vector<std::string> errors = takeErrors();
             const std::vector<fs::path> moved = movedAside();
             ASSERT_EQ(moved.size(), 1u);
-            EXPECT_EQ(readBytes(moved[0]), original);
-            if (!c.wal.empty()) {
-                EXPECT_EQ(readBytes(moved[0].string() + "-wal"), c.wal);
+            // The store's files travel as one, byte for byte, under one name.
+            EXPECT_EQ(readBytes(moved[0]), original.main);
+            if (original.wal) {
+                EXPECT_EQ(readBytes(moved[0].string() + "-wal"), *original.wal);
+            }
+            if (original.shm) {
+                EXPECT_EQ(readBytes(moved[0].string() + "-shm"), *original.shm);
             }
             ASSERT_EQ(errors.size(), 1u);
             EXPECT_NE(errors[0].find(moved[0].string()), std::string::npos) << errors[0];
@@ -262,6 +295,224 @@ TEST_F(PrefsSqliteTest, ValueThatIsNotA32BitIntegerYieldsTheDefault) {
     }
 }
 
+// Runs `body` in a child process that may not write files it does not own (as root the child drops
+// to "nobody", whom file modes bind) and returns what the body wrote to its report.
+std::string runUnprivileged(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(fds[0]);
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        const std::string report = body();
+        const ssize_t written = ::write(fds[1], report.data(), report.size());
+        _exit(written == ssize_t(report.size()) ? 0 : 4);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed with status " + std::to_string(status);
+    return report;
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    bool folderReadOnly, fileReadOnly;
+    bool liveLog;  // the store was caught open: its write-ahead log holds the latest values
+};
+
+TEST_F(PrefsSqliteTest, ReadOnlyStoreIsPlayedFromAndNeverMoved) {
+    const std::vector<ReadOnlyCase> cases = {
+        {"read-only file", false, true, false},
+        {"read-only folder and file", true, true, false},
+        {"read-only folder", true, false, false},
+        {"read-only folder and file with a live write-ahead log", true, true, true},
+    };
+    for (const ReadOnlyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / "data";
+        const fs::path prefs = folder / kPrefsFileName;
+        fs::create_directory(folder);
+        if (c.liveLog) {
+            SqlitePreferenceStore store(prefs);
+            store.write("level", 8);
+            store.write("tutorial_done", 1);
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                fs::copy_file(prefs.string() + suffix, dir_ / (std::string("copy") + suffix));
+            }
+        } else {
+            SqlitePreferenceStore store(prefs);
+            store.write("level", 8);
+            store.write("tutorial_done", 1);
+        }
+        if (c.liveLog) {
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                fs::copy_file(dir_ / (std::string("copy") + suffix), prefs.string() + suffix,
+                              fs::copy_options::overwrite_existing);
+                fs::remove(dir_ / (std::string("copy") + suffix));
+            }
+        }
+        std::vector<std::pair<fs::path, std::string>> before;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            before.emplace_back(entry.path(), readBytes(entry.path()));
+            fs::permissions(entry.path(), c.fileReadOnly ? fs::perms(0444) : fs::perms(0666));
+        }
+        fs::permissions(dir_, fs::perms(0755));
+        fs::permissions(folder, c.folderReadOnly ? fs::perms(0555) : fs::perms(0777));
+
+        const std::string report = runUnprivileged([&] {
+            SqlitePreferenceStore store(prefs);
+            const std::vector<std::string> errors = takeErrors();
+            std::string r = "level " + std::to_string(store.read("level", -1)) +
+                            ", saves " + std::to_string(store.isPersistent()) + ", errors " + std::to_string(errors.size());
+            if (errors.size() == 1 && errors[0].find("cannot be saved") == std::string::npos) r += ", said " + errors[0];
+            store.write("level", 9);
+            return r + ", reads its write " + std::to_string(store.read("level", -1));
+        });
+        EXPECT_EQ(report, "level 8, saves 0, errors 1, reads its write 9");
+
+        fs::permissions(folder, fs::perms(0755));
+        EXPECT_TRUE(movedAside().empty());
+        for (const auto& [path, bytes] : before) {
+            EXPECT_EQ(readBytes(path), bytes) << path;
+        }
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    }
+}
+
+// The first-run values: the all-or-nothing unit of a new installation.
+std::map<std::string, int32_t> firstRunValues() {
+    std::map<std::string, int32_t> values = {{"tutorial_done", 0}, {"hasRated", 0}, {"level", 0},
+                                             {"user_coin", 10},    {"rewarded_percent_total", 0}, {"installed", 1},
+                                             {"vibration", 1},     {"ball_theme", 0},  {"bucket_theme", 0}};
+    for (int i = 0; i < 12; ++i) values["ball_" + std::to_string(i)] = values["bucket_" + std::to_string(i)] = i == 0;
+    return values;
+}
+
+// What another program sees in the file.
+std::map<std::string, int32_t> valuesInFile(const fs::path& file) {
+    std::map<std::string, int32_t> values;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        values[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] = sqlite3_column_int(select, 1);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return values;
+}
+
+TEST_F(PrefsSqliteTest, BatchReachesTheFileWholeOrNotAtAll) {
+    SqlitePreferenceStore store(file());
+    store.beginBatch();
+    for (const auto& [key, value] : firstRunValues()) store.write(key, value);
+    EXPECT_EQ(store.all(), firstRunValues());
+    EXPECT_TRUE(valuesInFile(file()).empty());
+    store.commitBatch();
+    EXPECT_EQ(valuesInFile(file()), firstRunValues());
+    EXPECT_EQ(store.pendingWrites(), 0u);
+
+    // A kill after any write of a batch leaves none of it; the kill after the commit leaves all.
+    for (const size_t killAfter : {size_t(1), size_t(17), firstRunValues().size(), firstRunValues().size() + 1}) {
+        SCOPED_TRACE(killAfter);
+        const fs::path other = dir_ / ("kill_" + std::to_string(killAfter) + ".sqlite");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SqlitePreferenceStore doomed(other);
+            doomed.beginBatch();
+            size_t written = 0;
+            for (const auto& [key, value] : firstRunValues()) {
+                doomed.write(key, value);
+                if (++written == killAfter) raise(SIGKILL);
+            }
+            doomed.commitBatch();
+            raise(SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const bool committed = killAfter > firstRunValues().size();
+        const std::map<std::string, int32_t> none;
+        EXPECT_EQ(SqlitePreferenceStore(other).all(), committed ? firstRunValues() : none);
+    }
+    EXPECT_TRUE(takeErrors().empty());
+}
+
+// Another program holding the write lock, as `sqlite3 prefs.sqlite 'BEGIN IMMEDIATE'` would.
+class WriteLock {
+public:
+    explicit WriteLock(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        lock();
+    }
+    ~WriteLock() { sqlite3_close(db_); }
+    void lock() { EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); }
+    void release() { EXPECT_EQ(sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+size_t mentions(const std::vector<std::string>& lines, const std::string& text) {
+    size_t n = 0;
+    for (const std::string& line : lines) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+TEST_F(PrefsSqliteTest, LockedStoreKeepsWritesInOrderAndStoresThemWhenFree) {
+    using Clock = std::chrono::steady_clock;
+    const auto pastRetryInterval = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+    std::vector<std::string> errors;
+    {
+        SqlitePreferenceStore store(file());
+        store.write("user_coin", 10);
+        store.write("stale", 1);
+        WriteLock other(file());
+
+        // The bound is loose on purpose: a loaded machine must not fail it, a 2 s stall must.
+        const auto start = Clock::now();
+        store.write("user_coin", 11);
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(250));
+        store.write("level", 3);
+        store.deleteAll();
+        store.write("user_coin", 12);
+        store.write("level", 4);
+        EXPECT_EQ(store.read("user_coin", 0), 12);
+        EXPECT_FALSE(store.has("stale"));
+        pastRetryInterval();
+        store.retryPendingWrites();
+        store.write("user_coin", 13);
+        pastRetryInterval();
+        store.retryPendingWrites();
+        EXPECT_EQ(store.read("user_coin", 0), 13);
+        EXPECT_GT(store.pendingWrites(), 0u);
+        errors = takeErrors();
+
+        other.release();
+        pastRetryInterval();
+        store.retryPendingWrites();
+        EXPECT_EQ(store.pendingWrites(), 0u);
+        EXPECT_EQ(valuesInFile(file()), (std::map<std::string, int32_t>{{"level", 4}, {"user_coin", 13}}));
+
+        // Held back at the end of the run: stored at exit, once the lock is free.
+        other.lock();
+        store.write("hasRated", 1);
+        other.release();
+    }
+    EXPECT_EQ(valuesInFile(file()), (std::map<std::string, int32_t>{{"hasRated", 1}, {"level", 4}, {"user_coin", 13}}));
+    EXPECT_EQ(mentions(errors, "\"user_coin\""), 1u);
+    EXPECT_EQ(mentions(errors, "\"level\""), 1u);
+    EXPECT_EQ(mentions(takeErrors(), "\"hasRated\""), 1u);
+}
+
 struct DataDirCase {
     const char* name;
     DataDirSources sources;
@@ -308,19 +559,21 @@ TEST(DataDirTest, ReadsTheCommandLineFlag) {
 TEST_F(PrefsSqliteTest, DesktopStoreCreatesItsFolder) {
     const fs::path folder = dir_ / "deep" / "data";
     {
-        auto store = openDesktopPreferenceStore({folder.string(), {}, {}, {}});
-        store->write("level", 2);
+        DesktopPreferences prefs = openDesktopPreferenceStore({folder.string(), {}, {}, {}});
+        EXPECT_TRUE(prefs.canSave());
+        prefs.store->write("level", 2);
     }
     EXPECT_TRUE(fs::exists(folder / kPrefsFileName));
-    EXPECT_EQ(openDesktopPreferenceStore({folder.string(), {}, {}, {}})->read("level", 0), 2);
+    EXPECT_EQ(openDesktopPreferenceStore({folder.string(), {}, {}, {}}).store->read("level", 0), 2);
 
     writeBytes(dir_ / "plain_file", "x");
-    auto fallback = openDesktopPreferenceStore({(dir_ / "plain_file" / "sub").string(), {}, {}, {}});
+    DesktopPreferences fallback = openDesktopPreferenceStore({(dir_ / "plain_file" / "sub").string(), {}, {}, {}});
+    EXPECT_FALSE(fallback.canSave());
     const std::vector<std::string> errors = takeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("plain_file"), std::string::npos) << errors[0];
-    fallback->write("level", 1);
-    EXPECT_EQ(fallback->read("level", 0), 1);
+    fallback.store->write("level", 1);
+    EXPECT_EQ(fallback.store->read("level", 0), 1);
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 #include "platform/engine.h"
 #include "platform/widgets.h"
 #include "progress/preference_keys.h"
+#include "progress/saved_values.h"
 
 namespace bs {
 
 void GameManager::UpdateCoin() {
-    const std::string balance = std::to_string(engine().prefs().read(prefkeys::kUserCoin, 0));
+    const std::string balance = std::to_string(savedValue(engine().prefs(), prefkeys::kUserCoin, 0));
     if (TextLabel* label = UserCoin.get()) label->text = balance;
     if (TextLabel* label = coinThemeText.get()) label->text = balance;
 }

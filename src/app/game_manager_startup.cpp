@@ -10,6 +10,7 @@
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "progress/preference_keys.h"
+#include "progress/saved_values.h"
 #include "services/app_constants.h"
 #include "services/services_helper.h"
 
@@ -44,7 +45,7 @@ void GameManager::onStart() {
     testMode = AppConstants::ads_test_mode;
     log().info(std::string("Test mode : ") + (testMode ? "True" : "False"));
 
-    if (prefs.read(kTutorialDone, 0) == 0) {
+    if (savedValue(prefs, kTutorialDone, 0) == 0) {
         isClickAvailable = false;
         setActive(UITutorial, true);
         setActive(TutorialLevel, true);
@@ -55,14 +56,14 @@ void GameManager::onStart() {
     }
 
     isClickAvailable = true;
-    if (prefs.read(kLevel, 0) >= kLevelCount) {
+    if (savedValue(prefs, kLevel, 0) >= kLevelCount) {
         setActive(UiAllLevelsFinished, true);
         return;
     }
 
     UpdateCoin();
     startTime = engine().time();
-    current_level = prefs.read(kLevel, 0);
+    current_level = savedValue(prefs, kLevel, 0);
     InitAds();
     if (activated) LoadLevel();
     if (AppConstants::bannerEnabled && current_level >= 1) RequestBannerAd();
@@ -92,9 +93,9 @@ void GameManager::LoadLevel() {
     PreferenceStore& prefs = engine().prefs();
 
     if (Background* background = bg.get()) background->ChangeColor();
-    current_level = prefs.read(kLevel, 0);
+    current_level = savedValue(prefs, kLevel, 0);
     log().info("Load Level " + std::to_string(current_level));
-    user_coin = prefs.read(kUserCoin, 0);
+    user_coin = savedValue(prefs, kUserCoin, 0);
 
     const std::string number = levelNumberText(current_level);
     setText(LevelString, "Level \n" + number + "/600");

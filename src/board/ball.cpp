@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/render_components.h"
 #include "progress/preference_keys.h"
+#include "progress/saved_values.h"
 
 namespace bs {
 
@@ -29,10 +30,10 @@ void Ball::onCreate() { invoke("init", 0.4f); }
 void Ball::onStart() {
     mf = object().getComponent<MeshHolder>();
     mr = object().getComponent<MeshRenderer>();
-    ChangeBallTheme(engine().prefs().read(prefkeys::kBallTheme, 0));
+    ChangeBallTheme(savedValue(engine().prefs(), prefkeys::kBallTheme, 0));
 }
 
-void Ball::init() { ChangeBallTheme(engine().prefs().read(prefkeys::kBallTheme, 0)); }
+void Ball::init() { ChangeBallTheme(savedValue(engine().prefs(), prefkeys::kBallTheme, 0)); }
 
 void Ball::setColor(int32_t c) {
     color = c;

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/render_components.h"
 #include "progress/preference_keys.h"
+#include "progress/saved_values.h"
 
 namespace bs {
 
@@ -68,7 +69,7 @@ void Bucket::InstantiateBucket(const LevelBucket& lbb, LevelManager& lmana) {
     }
 }
 
-void Bucket::PrepareTheme() { ChangeBucketTheme(engine().prefs().read(prefkeys::kBucketTheme, 0)); }
+void Bucket::PrepareTheme() { ChangeBucketTheme(savedValue(engine().prefs(), prefkeys::kBucketTheme, 0)); }
 
 void Bucket::ChangeBucketTheme(int32_t themeNumber) {
     if (!mf) {

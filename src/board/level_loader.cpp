@@ -176,6 +176,13 @@ LevelFileResult parseLevelContainer(std::string_view text, const std::string& fi
 }
 
 LevelFileResult loadLevelContainer(const std::filesystem::path& file, const SlotLayout& layout) {
+    // A folder opens as a stream of nothing, which would read as a JSON syntax error.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        LevelFileResult result;
+        result.error = "Level data refused: " + file.string() + ": is a folder, not a container file";
+        return result;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         LevelFileResult result;

@@ -19,6 +19,11 @@ public:
     virtual void deleteAll() = 0;
     // Every stored key and value, for state dumps and tests.
     virtual std::map<std::string, int32_t> all() const = 0;
+
+    // The writes between these two calls reach the disk together or not at all, even when the
+    // process is killed halfway; reads see each of them at once. Calls may nest.
+    virtual void beginBatch() {}
+    virtual void commitBatch() {}
 };
 
 // Plain in-memory store: headless runs and tests.

@@ -4,6 +4,7 @@
 #include "platform/haptics.h"
 #include "platform/log.h"
 #include "progress/preference_keys.h"
+#include "progress/saved_values.h"
 #include "services/app_constants.h"
 
 namespace bs {
@@ -11,6 +12,8 @@ namespace bs {
 void AppConstants::isFirstRun(PreferenceStore& prefs) {
     using namespace prefkeys;
     if (!prefs.has(kInstalled)) {
+        // All or nothing: a run killed halfway must not leave "installed" without the values it marks.
+        prefs.beginBatch();
         prefs.write(kTutorialDone, 0);
         prefs.write(kHasRated, 0);
         prefs.write(kLevel, 0);
@@ -26,9 +29,11 @@ void AppConstants::isFirstRun(PreferenceStore& prefs) {
         }
         prefs.write(bucketUnlockKey(0), 1);
         prefs.write(ballUnlockKey(0), 1);
+        prefs.commitBatch();
         log().info("first install done !!");
     }
-    Haptics::hapticsOn = prefs.read(kVibration, 1) == 1;
+    reportOutOfRangeValues(prefs);
+    Haptics::hapticsOn = savedValue(prefs, kVibration, 1) == 1;
 }
 
 }  // namespace bs

@@ -48,16 +48,24 @@ std::string levelName(int level) {
 std::string reportCsv(const std::vector<GeneratedLevel>& levels) {
     std::ostringstream out;
     out << "level,container,record,colours,buckets,blanks,shake_moves,solution_length,proven_shortest,lower_bound,"
-           "states_explored,tries,solve_ms\n";
+           "states_explored,tries\n";
     for (const GeneratedLevel& g : levels) {
-        char ms[32];
-        std::snprintf(ms, sizeof ms, "%.3f", g.solution.elapsed.count() * 1000.0);
         out << g.level << ',' << levelContainerFileName(g.level / kRecordsPerContainer + 1) << ','
             << g.level % kRecordsPerContainer << ',' << g.shape.colours << ','
             << g.shape.colours + g.shape.blanks << ',' << g.shape.blanks << ',' << g.shape.shakeMoves << ','
             << g.solution.moves.size() << ',' << (g.solution.proven_optimal ? "yes" : "no") << ','
-            << g.solution.lower_bound << ',' << g.solution.states_explored << ',' << g.attempt + 1 << ',' << ms
-            << '\n';
+            << g.solution.lower_bound << ',' << g.solution.states_explored << ',' << g.attempt + 1 << '\n';
+    }
+    return out.str();
+}
+
+std::string solveTimesCsv(const std::vector<GeneratedLevel>& levels) {
+    std::ostringstream out;
+    out << "level,solve_ms\n";
+    for (const GeneratedLevel& g : levels) {
+        char ms[32];
+        std::snprintf(ms, sizeof ms, "%.3f", g.solution.elapsed.count() * 1000.0);
+        out << g.level << ',' << ms << '\n';
     }
     return out.str();
 }
@@ -75,7 +83,8 @@ std::string writeLevelFiles(const std::filesystem::path& dir, const std::vector<
         for (int r = 0; r < kRecordsPerContainer; ++r) records.push_back(levels[std::size_t(c * kRecordsPerContainer + r)].record);
         if (auto error = writeText(dir / levelContainerFileName(c + 1), containerJson(records)); !error.empty()) return error;
     }
-    return writeText(dir / "report.csv", reportCsv(levels));
+    if (auto error = writeText(dir / kReportFileName, reportCsv(levels)); !error.empty()) return error;
+    return writeText(dir / kSolveTimesFileName, solveTimesCsv(levels));
 }
 
 std::string checkWrittenFiles(const std::filesystem::path& dir, const std::vector<GeneratedLevel>& levels) {

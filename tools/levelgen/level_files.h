@@ -12,13 +12,21 @@ namespace bs::levelgen {
 
 inline constexpr int kContainers = 4;
 
-// container_1.json .. container_4.json and report.csv in `dir` (created when missing).
-// Returns an error message, empty on success.
+// Committed beside the containers: every byte depends on the seed alone.
+inline constexpr const char* kReportFileName = "report.csv";
+// Wall time of each proof: differs from run to run, so it is kept out of the committed files
+// (the source tree's copy is ignored by git).
+inline constexpr const char* kSolveTimesFileName = "solve_times.csv";
+
+// container_1.json .. container_4.json, report.csv and solve_times.csv in `dir` (created when
+// missing). Returns an error message, empty on success.
 std::string writeLevelFiles(const std::filesystem::path& dir, const std::vector<GeneratedLevel>& levels);
 
-// One line per level: its shape, its shortest solution and what proving it took. The solve_ms
-// column is wall time and differs from run to run; every other column depends on the seed alone.
+// One line per level: its shape, its shortest solution and what proving it took, in states.
 std::string reportCsv(const std::vector<GeneratedLevel>& levels);
+
+// One line per level: the milliseconds its proof took on this run.
+std::string solveTimesCsv(const std::vector<GeneratedLevel>& levels);
 
 struct VerifiedLevel {
     int level = 0;

@@ -1,5 +1,6 @@
 // ballsort-levelgen: makes the game's 600 levels (assets/levels/container_1..4.json and
-// report.csv) or checks an existing folder of containers.
+// report.csv, with this run's solve times in the uncommitted solve_times.csv) or checks an existing
+// folder of containers.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,8 @@ constexpr const char* kUsage =
     "\n"
     "Makes the game's 600 levels: container_1.json .. container_4.json (150 levels each) and\n"
     "report.csv in DIR (default: the source tree's assets/levels). Every level is solved and kept\n"
-    "only with a proven shortest solution; the same seed gives the same containers.\n"
+    "only with a proven shortest solution; the same seed gives the same files, byte for byte. The\n"
+    "time each proof took goes to solve_times.csv beside them, which git ignores.\n"
     "\n"
     "  --out DIR      where to write (created when missing)\n"
     "  --seed N       seed of the level draws (default 1)\n"

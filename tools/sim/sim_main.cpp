@@ -1,23 +1,6 @@
 // ballsort-sim: the real game on the headless backend, driven by a script, for tests and tools.
-//
-//   ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [SCRIPT]   (no SCRIPT: standard input)
-//     pref KEY VALUE   write a preference value (also before launch)
-//     launch           start the application: process-wide state fresh, scene 0 loads
-//     restart-app      end the application (the store stays) and launch again
-//     advance S        run frames until S more seconds of game time have passed
-//     frames N         run N frames
-//     tap B            press at a screen point of bucket B's collider (B: object name, or #K for the
-//                      K-th bucket of the level's list), through the real input path; runs one frame
-//     tap-at X Y       press the pointer at screen point X, Y; runs one frame
-//     where B          print the screen point `tap B` would press, as one line of JSON
-//     press NAME       press the UI button on the object named NAME; runs one frame
-//     call OBJ.OP      run public operation OP of the component on object OBJ
-//     key K            key K goes down this frame and up the next
-//     dump             print one line of JSON, flushed
-//     # ...            comment
-//
-// Without --data-dir the store lives in a fresh temporary folder removed at exit. A bad script line
-// stops the run with a message naming the line and exit status 2.
+// `ballsort-sim --help` prints the options and the script language (backends/script/script_runner.h).
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,10 +34,34 @@ private:
     fs::path path_;
 };
 
+constexpr const char* kUsageLine = "usage: ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [SCRIPT]\n";
+
 int usage(const std::string& problem) {
-    std::cerr << "ballsort-sim: " << problem << "\n"
-              << "usage: ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [SCRIPT]\n";
+    std::cerr << "ballsort-sim: " << problem << "\n" << kUsageLine << "(ballsort-sim --help for more)\n";
     return 2;
+}
+
+int help() {
+    std::cout << kUsageLine
+              << "\n"
+                 "Runs the real game on the headless backend (fixed clock, no window) from SCRIPT, or from\n"
+                 "standard input, one command per line; `dump` prints the game's state as one line of JSON.\n"
+                 "A bad line stops the run with a message naming the line and exit status 2.\n"
+                 "\n"
+                 "  --data-dir DIR   keep the store in DIR (default: a fresh temporary folder, removed at exit)\n"
+                 "  --levels DIR     read the level containers from DIR\n"
+                 "  --seed N         seed the game's random numbers (a whole number, 0 or more)\n"
+                 "  --fps N          frames per second of the fixed clock, 1 to 10000 (default 60)\n"
+                 "  --help, -h       this text\n"
+                 "Every --option VALUE may also be written --option=VALUE.\n"
+                 "\n"
+                 "Script commands:\n"
+              << bs::script::scriptLanguage();
+    return 0;
+}
+
+bool isWholeNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 20 && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 }  // namespace
@@ -78,7 +85,9 @@ int main(int argc, char** argv) {
             }
             return false;
         };
-        if (arg.rfind("--", 0) != 0) {
+        if (arg == "--help" || arg == "-h") {
+            return help();
+        } else if (arg.rfind("--", 0) != 0) {
             if (scriptPath) return usage("more than one script: " + arg);
             scriptPath = arg;
         } else if (takeValue("--data-dir")) {
@@ -86,9 +95,9 @@ int main(int argc, char** argv) {
         } else if (takeValue("--levels")) {
             options.levelsDir = value;
         } else if (takeValue("--seed")) {
-            char* end = nullptr;
-            const unsigned long long seed = std::strtoull(value.c_str(), &end, 10);
-            if (value.empty() || *end) return usage("--seed needs a whole number, not " + value);
+            errno = 0;
+            const unsigned long long seed = std::strtoull(value.c_str(), nullptr, 10);
+            if (!isWholeNumber(value) || errno == ERANGE) return usage("--seed needs a whole number, 0 or more, not " + value);
             options.seed = seed;
         } else if (takeValue("--fps")) {
             char* end = nullptr;
@@ -115,6 +124,8 @@ int main(int argc, char** argv) {
 
     bs::sim::Simulator simulator(options, store);
     if (!scriptPath) return simulator.run(std::cin, std::cout, std::cerr);
+    std::error_code ec;
+    if (fs::is_directory(*scriptPath, ec)) return usage("the script " + *scriptPath + " is a folder");
     std::ifstream script(*scriptPath);
     if (!script) return usage("cannot read the script " + *scriptPath);
     return simulator.run(script, std::cout, std::cerr);

@@ -3,7 +3,8 @@
 
 Usage: check_journal.py JOURNAL DUMP_JSON
 Every key must hold the value of its last acknowledged write (absent after an acknowledged
-delete-all), or, for the one operation that was under way when the game was killed, its new value.
+delete-all), or, for the operation under way when the game was killed, its new value. A batch is
+acknowledged whole by "ack batch"; a batch cut short lands whole or not at all.
 Prints one line per lost or wrong key and `checked N keys, L lost`; exit status 1 when any is lost.
 """
 import json
@@ -13,31 +14,48 @@ ABSENT = object()
 
 
 def model(journal_lines):
+    """The acknowledged values, and the changes under way at the end: a list of (key, value) where
+    value None is a delete-all; a batch under way counts as one change of several keys."""
     acked = {}
-    outstanding = None
+    outstanding = []
+    in_batch = False
     for line in journal_lines:
         words = line.split()
-        if len(words) == 2 and words == ["begin", "clear"]:
-            outstanding = ("clear",)
-        elif len(words) == 2 and words == ["ack", "clear"]:
+        if words == ["begin", "batch"]:
+            in_batch = True
+            outstanding = []
+        elif words == ["ack", "batch"]:
+            for key, value in outstanding:
+                if key is None:
+                    acked = {}
+                else:
+                    acked[key] = value
+            in_batch = False
+            outstanding = []
+        elif words == ["begin", "clear"]:
+            outstanding = outstanding + [(None, None)] if in_batch else [(None, None)]
+        elif words == ["ack", "clear"]:
             acked = {}
-            outstanding = None
+            outstanding = []
         elif len(words) == 3 and words[0] == "begin":
-            outstanding = ("write", words[1], int(words[2]))
+            change = (words[1], int(words[2]))
+            outstanding = outstanding + [change] if in_batch else [change]
         elif len(words) == 3 and words[0] == "ack":
             acked[words[1]] = int(words[2])
-            outstanding = None
+            outstanding = []
         # anything else is a torn last line of a killed run: ignored
     return acked, outstanding
 
 
-def allowed(key, acked, outstanding):
-    values = {acked.get(key, ABSENT)}
-    if outstanding and outstanding[0] == "clear":
-        values.add(ABSENT)
-    elif outstanding and outstanding[1] == key:
-        values.add(outstanding[2])
-    return values
+def landed(acked, outstanding):
+    """The store as it is when the changes under way landed whole."""
+    after = dict(acked)
+    for key, value in outstanding:
+        if key is None:
+            after = {}
+        else:
+            after[key] = value
+    return after
 
 
 def show(value):
@@ -49,16 +67,19 @@ def main():
         acked, outstanding = model(f.read().splitlines())
     with open(sys.argv[2]) as f:
         stored = json.loads(f.readline())["prefs"]
-    keys = set(acked) | set(stored)
-    if outstanding and outstanding[0] == "write":
-        keys.add(outstanding[1])
+    before, after = acked, landed(acked, outstanding)
+    keys = sorted(set(before) | set(after) | set(stored))
     lost = 0
-    for key in sorted(keys):
-        have = stored.get(key, ABSENT)
-        ok = allowed(key, acked, outstanding)
-        if have not in ok:
-            lost += 1
-            print("lost: %s is %s, the journal says %s" % (key, show(have), " or ".join(sorted(map(show, ok)))))
+    # The store is what was acknowledged, or that with the change under way landed whole.
+    if stored != before and stored != after:
+        for key in keys:
+            have, was, would = stored.get(key, ABSENT), before.get(key, ABSENT), after.get(key, ABSENT)
+            if have != was and have != would:
+                lost += 1
+                print("lost: %s is %s, the journal says %s" % (key, show(have), show(was)))
+            elif have != was or have != would:
+                lost += 1
+                print("torn: %s is %s; the rest of the change under way did not land" % (key, show(have)))
     print("checked %d keys, %d lost" % (len(keys), lost))
     return 1 if lost else 0
 

@@ -36,6 +36,19 @@ void requestContext(int multisamples) {
 
 double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
+// SDL falls back to drivers that show nothing when no display answers; those only when asked for.
+std::string missingDisplay() {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "offscreen" && driver != "dummy") return {};
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && driver == asked) return {};
+    const char* display = SDL_getenv("DISPLAY");
+    const std::string where = display && *display ? "DISPLAY=" + std::string(display) + " cannot be opened"
+                                                   : std::string("DISPLAY is not set");
+    return "no display to open a window on (" + where +
+           "): run under Xvfb (xvfb-run -a ./x play), or set SDL_VIDEODRIVER=offscreen to run with no window";
+}
+
 }  // namespace
 
 DesktopWindow::DesktopWindow() : state_(std::make_unique<State>()) {}
@@ -49,6 +62,11 @@ bool DesktopWindow::open(const WindowOptions& options) {
         return false;
     }
     state_->ownsSdl = true;
+    if (const std::string problem = missingDisplay(); !problem.empty()) {
+        log().error("desktop: " + problem);
+        close();
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
 

@@ -32,12 +32,37 @@ bool parseNumber(const std::string& text, T& out) {
     return r.ec == std::errc() && r.ptr == end;
 }
 
+// Script words and lines as error messages repeat them: a runaway line is cut to its start.
+std::string shown(const std::string& text, size_t keep = 40) {
+    if (text.size() <= keep) return text;
+    return text.substr(0, keep) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 GameManager* controllerOf(Engine& engine) {
     SceneObject* o = engine.scene().find("GameManager");
     return o ? o->getComponent<GameManager>() : nullptr;
 }
 
 }  // namespace
+
+const char* scriptLanguage() {
+    return "  pref KEY VALUE   write a preference value (also before launch)\n"
+           "  launch           start the application: process-wide state fresh, scene 0 loads (it is\n"
+           "                   built on the first frame: run a frame before tapping)\n"
+           "  restart-app      end the application (the store stays) and launch again\n"
+           "  advance S        run frames until S more seconds of game time have passed (0 to 86400)\n"
+           "  frames N         run N frames (0 to 5184000)\n"
+           "  tap B            press at a screen point of bucket B's collider (B: object name, or #K for\n"
+           "                   the K-th bucket of the level's list), through the real input path; runs\n"
+           "                   one frame\n"
+           "  tap-at X Y       press the pointer at screen point X, Y; runs one frame\n"
+           "  where B          print the screen point `tap B` would press, as one line of JSON\n"
+           "  press NAME       press the UI button on the object named NAME; runs one frame\n"
+           "  call OBJ.OP      run public operation OP of the component on object OBJ\n"
+           "  key K            key K goes down this frame and up the next\n"
+           "  dump             print the state dump (one line of JSON, flushed)\n"
+           "  # ...            comment\n";
+}
 
 void ScriptRunner::advance(float seconds) {
     // Whole frames; a hair of tolerance so 0.55 s at 60 per second is 33 frames, not 34.
@@ -50,7 +75,7 @@ int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err
     for (int number = 1; std::getline(script, line); ++number) {
         std::string error;
         if (!execute(line, out, error)) {
-            err << "ballsort-sim: line " << number << ": " << error << " (\"" << line << "\")" << std::endl;
+            err << "ballsort-sim: line " << number << ": " << error << " (\"" << shown(line, 80) << "\")" << std::endl;
             return 2;
         }
     }
@@ -63,7 +88,7 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     const std::string& cmd = w[0];
     const auto arity = [&](size_t n) {
         if (w.size() == n + 1) return true;
-        error = cmd + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
+        error = shown(cmd) + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
         return false;
     };
 
@@ -71,7 +96,7 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
         int32_t value = 0;
         if (!arity(2)) return false;
         if (!parseNumber(w[2], value)) {
-            error = "pref: " + w[2] + " is not a 32-bit integer";
+            error = "pref: " + shown(w[2]) + " is not a 32-bit integer";
             return false;
         }
         host_.store().write(w[1], value);
@@ -91,7 +116,7 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     const bool known = cmd == "advance" || cmd == "frames" || cmd == "tap" || cmd == "tap-at" || cmd == "press" ||
                        cmd == "call" || cmd == "key" || cmd == "where";
     if (!known) {
-        error = "unknown command " + cmd;
+        error = "unknown command " + shown(cmd);
         return false;
     }
     if (!host_.engine()) {
@@ -102,8 +127,9 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     if (cmd == "advance") {
         float seconds = 0;
         if (!arity(1)) return false;
-        if (!parseNumber(w[1], seconds) || !(seconds >= 0)) {
-            error = "advance: " + w[1] + " is not a number of seconds";
+        if (!parseNumber(w[1], seconds) || !(seconds >= 0) || !(seconds <= kMaxAdvanceSeconds)) {
+            error = "advance: " + shown(w[1]) + " is not a number of seconds from 0 to " +
+                    std::to_string(int(kMaxAdvanceSeconds));
             return false;
         }
         advance(seconds);
@@ -112,8 +138,8 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     if (cmd == "frames") {
         int count = 0;
         if (!arity(1)) return false;
-        if (!parseNumber(w[1], count) || count < 0) {
-            error = "frames: " + w[1] + " is not a frame count";
+        if (!parseNumber(w[1], count) || count < 0 || count > kMaxFrames) {
+            error = "frames: " + shown(w[1]) + " is not a frame count from 0 to " + std::to_string(kMaxFrames);
             return false;
         }
         host_.frames(count);
@@ -133,8 +159,8 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     if (cmd == "tap-at") {
         float x = 0, y = 0;
         if (!arity(2)) return false;
-        if (!parseNumber(w[1], x) || !parseNumber(w[2], y)) {
-            error = "tap-at: the point must be two numbers";
+        if (!parseNumber(w[1], x) || !parseNumber(w[2], y) || !std::isfinite(x) || !std::isfinite(y)) {
+            error = "tap-at: the point must be two finite numbers";
             return false;
         }
         engine().pressPointer(x, y);
@@ -169,11 +195,15 @@ bool ScriptRunner::bucketPoint(const std::string& which, Vec2& point, std::strin
     if (!which.empty() && which[0] == '#') {
         size_t index = 0;
         if (!parseNumber(which.substr(1), index)) {
-            error = cmd + ": " + which + " is not #K";
+            error = cmd + ": " + shown(which) + " is not #K";
+            return false;
+        }
+        if (!level && engine.frame() == 0) {
+            error = cmd + ": the level is not built until a frame has run (add `frames 1` after launch)";
             return false;
         }
         if (!level || index >= level->buckets.size()) {
-            error = cmd + ": the level has no bucket " + which;
+            error = cmd + ": the level has no bucket " + shown(which);
             return false;
         }
         target = level->buckets[index].get();
@@ -187,8 +217,12 @@ bool ScriptRunner::bucketPoint(const std::string& which, Vec2& point, std::strin
         if (!target)
             if (SceneObject* o = engine.scene().find(which)) target = o->getComponent<Bucket>();
     }
+    if (!target && engine.frame() == 0) {
+        error = cmd + ": the level is not built until a frame has run (add `frames 1` after launch)";
+        return false;
+    }
     if (!target) {
-        error = cmd + ": no bucket " + which;
+        error = cmd + ": no bucket " + shown(which);
         return false;
     }
     const auto found = bucketTapPoint(engine, *target);
@@ -206,7 +240,7 @@ bool ScriptRunner::pressButton(const std::string& name, std::string& error) {
     SceneObject* o = engine.scene().find(name);
     Rect r;
     if (!o || !o->getComponent<Button>() || !uiScreenRect(*o, engine.screenWidth(), engine.screenHeight(), r)) {
-        error = "press: no active UI button on an object named " + name;
+        error = "press: no active UI button on an object named " + shown(name);
         return false;
     }
     engine.pressPointer(r.x + r.w / 2, r.y + r.h / 2);
@@ -223,7 +257,7 @@ bool ScriptRunner::callOperation(const std::string& target, std::string& error) 
     const std::string name = target.substr(0, dot), op = target.substr(dot + 1);
     SceneObject* o = engine().scene().findIncludingInactive(name);
     if (!o) {
-        error = "call: no object named " + name;
+        error = "call: no object named " + shown(name);
         return false;
     }
     for (const auto& c : o->components())
@@ -231,7 +265,7 @@ bool ScriptRunner::callOperation(const std::string& target, std::string& error) 
             c->callOperation(op);
             return true;
         }
-    error = "call: " + name + " has no public operation " + op;
+    error = "call: " + shown(name) + " has no public operation " + shown(op);
     return false;
 }
 

@@ -1,22 +1,7 @@
 // The game's script language: one command per line, run against the real game through an engine
 // host with a fixed clock. ballsort-sim runs scripts headless and prints state dumps; the desktop
-// game runs the same scripts in its window for screenshots and timing.
-//
-//     pref KEY VALUE   write a preference value (also before launch)
-//     launch           start the application: process-wide state fresh, scene 0 loads
-//     restart-app      end the application (the store stays) and launch again
-//     advance S        run frames until S more seconds of game time have passed
-//     frames N         run N frames
-//     tap B            press at a screen point of bucket B's collider (B: object name, or #K for the
-//                      K-th bucket of the level's list), through the real input path; runs one frame
-//     tap-at X Y       press the pointer at screen point X, Y; runs one frame
-//     where B          print the screen point `tap B` would press, as one line of JSON
-//     press NAME       press the UI button on the object named NAME; runs one frame
-//     call OBJ.OP      run public operation OP of the component on object OBJ
-//     key K            key K goes down this frame and up the next
-//     dump             print the host's state dump (one line of JSON, flushed); nothing where the
-//                      host has none
-//     # ...            comment
+// game runs the same scripts in its window for screenshots and timing. scriptLanguage() lists the
+// commands (ballsort-sim --help prints it, README.md repeats it).
 #pragma once
 
 #include <iosfwd>
@@ -43,6 +28,13 @@ public:
     virtual void frames(int count) = 0;
     virtual void dump(std::ostream& out) {}
 };
+
+// Every command with its arguments, one or two lines each, for help texts.
+const char* scriptLanguage();
+
+// The longest stretch one `advance` or `frames` line may run: a day of game time.
+inline constexpr float kMaxAdvanceSeconds = 86400;
+inline constexpr int kMaxFrames = 86400 * 60;
 
 class ScriptRunner {
 public:

@@ -25,12 +25,21 @@ public:
         const std::string what = key + " " + std::to_string(value);
         note("begin " + what);
         inner_->write(key, value);
-        note("ack " + what);
+        if (batchDepth_ == 0) note("ack " + what);
     }
     void deleteAll() override {
         note("begin clear");
         inner_->deleteAll();
-        note("ack clear");
+        if (batchDepth_ == 0) note("ack clear");
+    }
+    // The writes of a batch are acknowledged together, when the outermost commit returns.
+    void beginBatch() override {
+        if (batchDepth_++ == 0) note("begin batch");
+        inner_->beginBatch();
+    }
+    void commitBatch() override {
+        inner_->commitBatch();
+        if (batchDepth_ > 0 && --batchDepth_ == 0) note("ack batch");
     }
 
 private:
@@ -46,6 +55,7 @@ private:
 
     std::unique_ptr<PreferenceStore> inner_;
     int fd_;
+    int batchDepth_ = 0;
 };
 
 }  // namespace

@@ -20,8 +20,13 @@ struct GameOptions {
     int benchFrames = 0;                   // --bench-frames N: time N frames after the script
 };
 
-// Fills `out`; false with `error` naming the bad argument.
+// Fills `out`; false with `error` naming the bad argument. Every option's value may follow it or be
+// attached with "=" (--data-dir=DIR).
 bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std::string& error);
+
+// The files and folders the options name, looked at before anything opens: the error for the first
+// that cannot serve (no such folder, a folder where a file belongs), or an empty string.
+std::string checkGameOptionPaths(const GameOptions& options);
 
 const char* gameUsage();
 

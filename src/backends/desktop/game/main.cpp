@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
         std::cout << bs::desktop::gameUsage();
         return 0;
     }
+    if (const std::string problem = bs::desktop::checkGameOptionPaths(options); !problem.empty()) {
+        std::cerr << "ballsort: " << problem << "\n";
+        return 2;
+    }
     bs::log().setListener([](const bs::LogLine& line) {
         std::fprintf(stderr, "%s %s\n", line.level == bs::LogLevel::Error ? "error:" : "info: ", line.text.c_str());
     });

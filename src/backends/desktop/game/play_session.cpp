@@ -40,12 +40,15 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
         log().error("there is no scene " + std::to_string(options.scene) + "; the game has scene 0");
         return false;
     }
-    prefs_ = journalWritesIfAsked(openDesktopPreferenceStore(dataDirSourcesFromProcess(argc, argv)));
-    if (!openGameWindow(options, {}, window_, renderer_)) return false;
+    prefs_ = openDesktopPreferenceStore(dataDirSourcesFromProcess(argc, argv));
+    prefs_.store = journalWritesIfAsked(std::move(prefs_.store));
+    WindowOptions windowOptions;
+    if (!prefs_.canSave()) windowOptions.title += " - progress cannot be saved";
+    if (!openGameWindow(options, windowOptions, window_, renderer_)) return false;
 
     startFreshRun();
     engine_ = std::make_unique<EngineHost>();
-    engine_->setPreferenceStore(prefs_.get());
+    engine_->setPreferenceStore(prefs_.store.get());
     engine_->services().provide<Vibrator>(std::make_shared<SdlVibrator>());
     if (options.seed) engine_->random().setSeed(*options.seed);
     content::GameSetup setup;
@@ -65,6 +68,7 @@ bool PlaySession::frame() {
     const double dt = std::clamp(std::chrono::duration<double>(now - lastFrame_).count(), 0.0, kMaxFrameSeconds);
     lastFrame_ = now;
     engine_->step(float(firstFrame_ ? 1.0 / 60 : dt));
+    prefs_.retryPendingWrites();
     engine_->buildDrawList(drawList_);
     renderer_.draw(drawList_);
     window_.swap();

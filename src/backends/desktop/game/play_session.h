@@ -6,12 +6,12 @@
 #include <chrono>
 #include <memory>
 
+#include "backends/desktop/core/desktop_prefs.h"
 #include "backends/desktop/desktop_window.h"
 #include "backends/desktop/game/game_options.h"
 #include "backends/gl/gl_renderer.h"
 #include "engine/engine_host.h"
 #include "platform/draw_list.h"
-#include "platform/preference_store.h"
 
 namespace bs::desktop {
 
@@ -30,7 +30,7 @@ private:
 
     Clock::time_point launchedAt_ = Clock::now();
     Clock::time_point lastFrame_;
-    std::unique_ptr<PreferenceStore> prefs_;  // outlives the engine: it is written until the end
+    DesktopPreferences prefs_;  // outlives the engine: it is written until the end
     DesktopWindow window_;
     gl::GlRenderer renderer_;
     std::unique_ptr<EngineHost> engine_;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "backends/desktop/core/desktop_prefs.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/window_script_host.h"
 #include "backends/script/script_runner.h"
@@ -66,7 +67,10 @@ int runScriptedSession(const GameOptions& options) {
     if (!openGameWindow(options, windowOptions, window, renderer)) return 1;
 
     // A screenshot never touches the player's progress unless a data folder is named.
-    MemoryPreferenceStore store;
+    MemoryPreferenceStore scratch;
+    DesktopPreferences named;
+    if (options.dataDir) named = openDesktopPreferenceStore({options.dataDir, {}, {}, {}});
+    PreferenceStore& store = options.dataDir ? *named.store : scratch;
     WindowScriptOptions hostOptions;
     hostOptions.levelsDir = options.levelsDir;
     hostOptions.seed = options.seed;

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The desktop game's command line: every option is checked before anything opens, both option forms
+# work, no display is refused with one line, and --data-dir holds in screenshot mode.
+# Usage: game_command_line.sh BALLSORT BALLSORT_SIM LEVELS_DIR
+set -uo pipefail
+game=$1 sim=$2 levels=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run NAME EXPECTED_STATUS EXPECTED_TEXT -- COMMAND...: the status, and the text in stdout or stderr.
+run() {
+  local name=$1 status=$2 text=$3; shift 4
+  local out rc
+  out=$(timeout 20 "$@" 2>&1); rc=$?
+  [ "$rc" -eq "$status" ] || fail "$name: exit $rc, expected $status; output: ${out:0:400}"
+  [[ $out == *"$text"* ]] || fail "$name: no \"$text\" in: ${out:0:400}"
+}
+
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER BALLSORT_DATA_DIR="$work/untouched")
+touch "$work/a_file"
+mkdir "$work/empty_folder"
+
+run "no display" 1 "no display to open a window on (DISPLAY is not set)" -- "${no_display[@]}" "$game" \
+  --data-dir "$work/d"
+run "unreachable display" 1 "DISPLAY=:12345 cannot be opened" -- env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+  DISPLAY=:12345 "$game" --data-dir "$work/d"
+run "help needs no display" 0 "usage: ballsort" -- "${no_display[@]}" "$game" --help
+run "help with --data-dir=DIR" 0 "usage: ballsort" -- "${no_display[@]}" "$game" --data-dir="$work/d" --help
+run "--levels=DIR" 0 "usage: ballsort" -- "${no_display[@]}" "$game" --levels="$levels" --windowed=300 400 --help
+
+# Each bad option is named before the store, the window or the levels are looked at: without a
+# display, getting any further would end in the display's message instead.
+while IFS='|' read -r name text args; do
+  eval "set -- $args"
+  run "$name" 2 "$text" -- "${no_display[@]}" "$game" "$@"
+done <<CASES
+scene 1|there is no scene 1; the game has scene 0|--scene 1
+empty screenshot name|--screenshot needs a file name|--screenshot ''
+empty data folder|--data-dir needs a folder|--data-dir=
+data folder that is a file|--data-dir: $work/a_file is a file, not a folder|--data-dir "$work/a_file"
+missing levels folder|--levels: no folder $work/nowhere|--levels "$work/nowhere"
+levels folder that is a file|--levels: $work/a_file is a file, not a folder|--levels "$work/a_file"
+missing script|--script: no file $work/nowhere.txt|--script "$work/nowhere.txt" --screenshot "$work/x.png"
+script that is a folder|--script: $work/empty_folder is a folder|--script "$work/empty_folder" --screenshot "$work/x.png"
+screenshot into a missing folder|--screenshot: no folder $work/nowhere|--screenshot "$work/nowhere/x.png"
+value on a flag|--help takes no value|--help=yes
+CASES
+[ -e "$work/untouched" ] && fail "a refused start created the data folder"
+
+# A container file that is a folder is called a folder, not bad JSON.
+mkdir -p "$work/levels/container_1.json"
+cp "$levels"/container_{2,3,4}.json "$work/levels/"
+run "container that is a folder" 0 "container_1.json: is a folder, not a container file" -- \
+  "$sim" --levels "$work/levels" <(printf 'pref installed 1\npref tutorial_done 1\nlaunch\nframes 1\ndump\n')
+
+# Screenshot mode keeps the script's store in --data-dir when one is named.
+if command -v xvfb-run >/dev/null; then
+  printf 'pref installed 1\npref tutorial_done 1\npref level 4\nlaunch\n' >"$work/shot.txt"
+  run "screenshot with --data-dir" 0 "" -- env LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 640x640x24" \
+    "$game" --windowed 270 480 --msaa 0 --levels "$levels" --data-dir="$work/shots" --script "$work/shot.txt" \
+    --screenshot "$work/shot.png"
+  [ -s "$work/shot.png" ] || fail "no screenshot written"
+  stored=$(printf 'dump\n' | "$sim" --data-dir "$work/shots")
+  [[ $stored == *'"level":4'* && $stored == *'"installed":1'* ]] || fail "the screenshot's store is not in --data-dir: ${stored:0:300}"
+else
+  echo "screenshot part skipped: no xvfb-run"
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "all command lines behave"

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# ballsort-sim's command line and script checks: --help lists the script language (as README.md does),
+# values that do not fit are refused with their line number, and a runaway line is not echoed whole.
+# Usage: sim_command_line.sh BALLSORT_SIM LEVELS_DIR README
+set -uo pipefail
+sim=$1 levels=$2 readme=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for flag in --help -h; do
+  help=$("$sim" $flag 2>&1); rc=$?
+  [ "$rc" -eq 0 ] || fail "$flag: exit $rc"
+  [[ $help == "usage: ballsort-sim"* ]] || fail "$flag: ${help:0:200}"
+done
+# Every command line of the help, word for word, in the README too.
+commands=$(printf '%s\n' "$help" | sed -n '/^Script commands:/,$p' | tail -n +2)
+for command in pref launch restart-app advance frames tap tap-at where press call key dump; do
+  grep -q "^  $command " <<<"$commands" || fail "--help does not list $command"
+done
+while IFS= read -r line; do
+  grep -qxF -- "$line" "$readme" || fail "README.md lacks the help line: $line"
+done <<<"$commands"
+
+# case NAME STATUS TEXT SCRIPT [OPTIONS...]: the run's status, and TEXT in its error output.
+case_() {
+  local name=$1 status=$2 text=$3 script=$4; shift 4
+  local err rc
+  err=$(printf '%b' "$script" | timeout 60 "$sim" --levels "$levels" "$@" 2>&1 >/dev/null); rc=$?
+  [ "$rc" -eq "$status" ] || fail "$name: exit $rc, expected $status: ${err:0:300}"
+  [[ $err == *"$text"* ]] || fail "$name: no \"$text\" in: ${err:0:300}"
+}
+case_ "advance past a day" 2 "line 2: advance: 1e9 is not a number of seconds from 0 to 86400" 'launch\nadvance 1e9\n'
+case_ "advance inf" 2 "line 3: advance: inf is not" 'launch\n# comment\nadvance inf\n'
+case_ "advance nan" 2 "line 2: advance: nan is not" 'launch\nadvance nan\n'
+case_ "frames past a day" 2 "line 2: frames: 99999999 is not a frame count" 'launch\nframes 99999999\n'
+case_ "tap-at inf" 2 "line 3: tap-at: the point must be two finite numbers" 'launch\nframes 1\ntap-at inf 3\n'
+case_ "tap before the first frame" 2 "line 4: tap: the level is not built until a frame has run" \
+  'pref installed 1\npref tutorial_done 1\nlaunch\ntap #0\n'
+case_ "a day is fine" 0 "" 'launch\nadvance 0\nframes 0\n'
+case_ "negative seed" 2 "--seed needs a whole number, 0 or more, not -1" '' --seed -1
+case_ "negative seed with =" 2 "--seed needs a whole number, 0 or more, not -1" '' --seed=-1
+case_ "seed past 64 bits" 2 "--seed needs a whole number" '' --seed 99999999999999999999
+mkdir "$work/folder"
+out=$("$sim" "$work/folder" 2>&1); rc=$?
+[ "$rc" -eq 2 ] && [[ $out == *"is a folder"* ]] || fail "script that is a folder: exit $rc: ${out:0:200}"
+
+# A 50 MB line: its error names the line and shows only the start of it.
+head -c 50000000 /dev/zero | tr '\0' x >"$work/long.sim"
+err=$("$sim" "$work/long.sim" 2>&1 >/dev/null); rc=$?
+[ "$rc" -eq 2 ] || fail "50 MB line: exit $rc"
+[[ $err == *"line 1: unknown command xxxx"* ]] || fail "50 MB line: ${err:0:300}"
+[ "${#err}" -lt 1000 ] || fail "50 MB line: ${#err} characters of error output"
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "ballsort-sim's command line and script checks behave"
