@@ -72,7 +72,9 @@ TEST_F(FullDisk, WritesBeforeTheDiskFilledSurviveAndTheGameGoesOn) {
     EXPECT_TRUE(again.isPersistent()) << "the file left by the full disk was refused";
     for (int32_t i = 0; i < 50; ++i) EXPECT_EQ(again.read("before_" + std::to_string(i), -1), i);
     for (const auto& [key, value] : again.all())
-        if (key.rfind("after_", 0) == 0) EXPECT_GE(value, 0);
+        if (key.rfind("after_", 0) == 0) {
+            EXPECT_GE(value, 0);
+        }
     for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename().string().rfind("prefs.sqlite", 0), 0u) << "moved aside: " << entry.path();
 }
