@@ -31,6 +31,7 @@ GameManager::GameManager() {
     defineOperation("RequestBannerAd", [this] { RequestBannerAd(); });
     defineOperation("ShowInterstitialAd", [this] { ShowInterstitialAd(); });
     defineOperation("_LevelFinished", [this] { _LevelFinished(); });
+    defineSettingsOperations();
 }
 
 void GameManager::fillTables() {

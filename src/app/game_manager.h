@@ -80,6 +80,12 @@ public:
     // --- coins ---
     Ref<TextLabel> coinThemeText;
 
+    // --- settings (vibration switch) ---
+    Ref<SceneObject> UiSettings;           // the settings panel, shown and hidden by the UI
+    Ref<SceneObject> UiNoVibrationSprite;  // active exactly while vibration is off
+    void ToogleVibration();
+    void RefreshPauseScreen();
+
     // Shown instead of a board when the level's records were refused.
     Ref<SceneObject> levelDataDamaged;
 
@@ -111,6 +117,7 @@ public:
 
 private:
     void fillTables();
+    void defineSettingsOperations();
     LevelItems* containerFor(int32_t level, int32_t& offset) const;
     void placeFloor(const LevelManager& lm) const;
     void showLevelDataDamaged();

@@ -13,10 +13,18 @@ namespace bs::content {
 
 void BoardCameraRig::onStart() { frame(); }
 
+LevelManager* BoardCameraRig::shownBoard() const {
+    if (!gm) return nullptr;
+    if (LevelManager* level = gm->levelManager()) return level;
+    // The first run shows the tutorial's own board instead of a level.
+    SceneObject* tutorial = gm->TutorialLevel.get();
+    return tutorial && tutorial->activeInHierarchy() ? tutorial->getComponent<LevelManager>() : nullptr;
+}
+
 void BoardCameraRig::onUpdate() {
     // A cheap test each frame; the fit itself runs only when the board or the screen changed.
     const Engine& e = engine();
-    LevelManager* level = gm ? gm->levelManager() : nullptr;
+    LevelManager* level = shownBoard();
     const size_t count = level ? level->buckets.size() : 0;
     if (level != framedLevel_.get() || count != framedBuckets_ || e.screenWidth() != framedWidth_ ||
         e.screenHeight() != framedHeight_)
@@ -25,7 +33,7 @@ void BoardCameraRig::onUpdate() {
 
 void BoardCameraRig::frame() {
     const Engine& e = engine();
-    LevelManager* level = gm ? gm->levelManager() : nullptr;
+    LevelManager* level = shownBoard();
     std::vector<Vec3> bases;
     if (level)
         for (const Ref<Bucket>& b : level->buckets)

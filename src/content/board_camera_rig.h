@@ -27,6 +27,9 @@ public:
     const char* kindName() const override { return "BoardCameraRig"; }
 
 private:
+    // The level's board, or the tutorial's while it plays.
+    LevelManager* shownBoard() const;
+
     Ref<LevelManager> framedLevel_;
     size_t framedBuckets_ = 0;
     int framedWidth_ = 0, framedHeight_ = 0;

@@ -12,7 +12,12 @@
 #include "content/bucket_layout.h"
 #include "content/confetti.h"
 #include "content/game_setup.h"
+#include "content/screen_effects.h"
 #include "content/screens.h"
+#include "content/settings_screen.h"
+#include "content/tutorial_content.h"
+#include "content/water_backdrop.h"
+#include "content/debug_scene.h"
 #include "platform/engine.h"
 #include "platform/render_components.h"
 #include "presentation/background.h"
@@ -73,6 +78,7 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     SceneObject& water = meshObject(scene, "Background", kWaterMesh, kWaterMaterial);
     water.setLocalPosition({0, -1.2f, 6});
     Background& background = water.addComponent<Background>();
+    authorWaterBackdrop(water, background);
 
     SceneObject& floor = meshObject(scene, "Floor", kFloorMesh, kFloorMaterial);
     floor.setTag("bottom");
@@ -104,10 +110,14 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     gm.coinThemeText = screens.coinThemeText;
     gm.levelDataDamaged = screens.levelDataDamaged;
 
-    // The tutorial board plays itself; it is built here later and starts hidden.
+    // The tutorial board plays itself; it starts hidden.
     SceneObject& tutorialBoard = scene.createObject("TutorialLevel");
     tutorialBoard.setActive(false);
     gm.TutorialLevel = &tutorialBoard;
+    buildTutorial(scene, gm, tutorialBoard, *screens.uiTutorial);
+    SceneObject& canvas = *scene.findIncludingInactive("Canvas");
+    buildSettingsScreen(scene, canvas, gm);
+    buildScreenEffects(scene, canvas, *screens.uiNextLevel);
 
     SceneObject& particles = scene.createObject("Particles");
     particles.addComponent<ConfettiBurst>();
@@ -131,6 +141,7 @@ void installGame(Engine& engine, const GameSetup& setup) {
     registerAssets(engine.resources());
     levelLibraryOf(engine);
     engine.setSceneBuilder(0, [setup](Scene& scene) { buildScene0(scene, setup); });
+    engine.setSceneBuilder(kDebugScene, buildDebugScene);
 }
 
 std::optional<std::string> findLevelsArgument(int argc, const char* const argv[]) {

@@ -27,6 +27,7 @@ void emitUi(SceneObject* o, int w, int h, float now, float scale, std::vector<Ui
             item.quad.sprite = img->sprite;
             item.quad.fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
             item.quad.cornerRadius = img->cornerRadius * scale;
+            if (img->material) item.quad.shine = img->material->value("_ShineLocation", -1);
             out.push_back(item);
         }
         if (const Slider* s = o->getComponent<Slider>(); s && s->enabled()) {
@@ -119,6 +120,7 @@ void EngineHost::buildDrawList(DrawList& out) {
     out.ui.insert(out.ui.end(), gui.items().begin(), gui.items().end());
     out.overlayTexture = gui.overlay();
     out.overlayColor = gui.overlayColor();
+    out.overlayImage = gui.overlayImage();
 }
 
 }  // namespace bs

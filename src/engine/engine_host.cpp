@@ -27,8 +27,8 @@ void EngineHost::setSceneBuilder(int index, SceneBuilder builder) {
     builders_[size_t(index)] = std::move(builder);
 }
 
-void EngineHost::launch() {
-    pendingLoad_ = 0;
+void EngineHost::launch(int sceneIndex) {
+    pendingLoad_ = sceneIndex;
     performSceneLoad();
 }
 

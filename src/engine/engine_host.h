@@ -61,15 +61,26 @@ public:
     // --- what backends, tools and tests drive ---
     // The store outlives the engine; null means an in-memory store of the engine's own.
     void setPreferenceStore(PreferenceStore* store) { prefs_ = store ? store : &fallbackPrefs_; }
-    // Builds scene 0 now (creation steps run; starts come with the first frame).
-    void launch();
+    // Builds scene `sceneIndex` (the game: 0) now; creation steps run, starts come with the first frame.
+    void launch(int sceneIndex = 0);
     // One frame of `dt` seconds, in the order above.
     void step(float dt);
     void setScreenSize(int width, int height) {
         width_ = width;
         height_ = height;
     }
-    void pressPointer(float x, float y) { presses_.push_back({x, y}); }
+    // A press lands on the UI or the world and is the primary action "Fire1" going down.
+    void pressPointer(float x, float y) {
+        presses_.push_back({x, y});
+        input_.movePointer(x, y);
+        input_.releaseKey("Fire1");  // a tap without a reported release (headless) still counts anew
+        input_.pressKey("Fire1");
+    }
+    void releasePointer(float x, float y) {
+        input_.movePointer(x, y);
+        input_.releaseKey("Fire1");
+    }
+    void movePointer(float x, float y) { input_.movePointer(x, y); }
     void pressKey(const std::string& key) { input_.pressKey(key); }
     void releaseKey(const std::string& key) { input_.releaseKey(key); }
     void buildDrawList(DrawList& out);

@@ -42,4 +42,11 @@ void Gui::drawTexture(const std::string& texture, Color tint) {
     overlayColor_ = tint;
 }
 
+void Gui::drawTexture(const Texture& texture) {
+    if (mode_ != Mode::Draw) return;
+    overlay_ = texture.name();
+    overlayColor_ = {1, 1, 1, 1};
+    overlayImage_ = &texture;
+}
+
 }  // namespace bs

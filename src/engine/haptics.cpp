@@ -10,7 +10,12 @@ bool Haptics::hapticsOn = true;
 namespace {
 void play(Engine& engine, const char* operation, int ms, int amplitude) {
     if (!Haptics::hapticsOn) return;
-    if (Vibrator* v = engine.services().find<Vibrator>()) v->vibrate({operation, ms, amplitude});
+    Vibrator* v = engine.services().find<Vibrator>();
+    if (!v) return;
+    // A device without strength control, or one that refuses the one-shot effect, still gets the
+    // vibration's length: a weaker-than-meant buzz beats none.
+    if (v->amplitudeSupported() && v->vibrate({operation, ms, amplitude})) return;
+    v->vibrate({operation, ms, HapticPulse::kNoAmplitude});
 }
 }  // namespace
 

@@ -26,7 +26,11 @@ bool referenceRect(const SceneObject& o, float canvasW, float canvasH, Rect& out
     const float y0 = parent.y + parent.h * r->anchorMin.y + r->offsetMin.y;
     const float x1 = parent.x + parent.w * r->anchorMax.x + r->offsetMax.x;
     const float y1 = parent.y + parent.h * r->anchorMax.y + r->offsetMax.y;
-    out = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    const Vec3 scale = o.localScale();
+    const float w = std::max(0.0f, x1 - x0) * std::max(0.0f, scale.x);
+    const float h = std::max(0.0f, y1 - y0) * std::max(0.0f, scale.y);
+    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    out = {cx - w / 2, cy - h / 2, w, h};
     return true;
 }
 }  // namespace

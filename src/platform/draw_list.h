@@ -8,6 +8,7 @@
 #include "platform/material.h"
 #include "platform/math.h"
 #include "platform/mesh.h"
+#include "platform/texture.h"
 
 namespace bs {
 
@@ -44,6 +45,7 @@ struct UiQuad {
     std::string sprite;        // named sprite the renderer knows ("" = plain rectangle)
     float fill = 1;            // horizontal fill fraction, 0..1
     float cornerRadius = 0;    // pixels
+    float shine = -1;          // position of a sweeping highlight (0.6 .. 1.6 crosses the sprite); < 0 none
 };
 
 struct UiText {
@@ -73,6 +75,7 @@ struct DrawList {
     std::vector<UiItem> ui;
     std::string overlayTexture;  // full-screen texture overlay, "" when none
     Color overlayColor;
+    const Texture* overlayImage = nullptr;  // the overlay's pixels when the game writes them itself
 
     void clear() {
         opaque.clear();
@@ -80,6 +83,7 @@ struct DrawList {
         particles.clear();
         ui.clear();
         overlayTexture.clear();
+        overlayImage = nullptr;
     }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/draw_list.h"
+#include "platform/texture.h"
 
 namespace bs {
 
@@ -15,6 +16,8 @@ public:
     bool button(const Rect& rect, const std::string& label);
     void label(const Rect& rect, const std::string& text, float size = 40);
     void drawTexture(const std::string& texture, Color tint = {});
+    // A texture the game writes, stretched over the whole screen (it must outlive the frame's draw).
+    void drawTexture(const Texture& texture);
 
     // The engine runs onGui in one of two modes.
     enum class Mode { Draw, Press };
@@ -24,6 +27,7 @@ public:
     std::vector<UiItem>& items() { return items_; }
     const std::string& overlay() const { return overlay_; }
     Color overlayColor() const { return overlayColor_; }
+    const Texture* overlayImage() const { return overlayImage_; }
 
 private:
     Rect toScreen(const Rect& r) const { return {r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_}; }
@@ -34,6 +38,7 @@ private:
     std::vector<UiItem> items_;
     std::string overlay_;
     Color overlayColor_;
+    const Texture* overlayImage_ = nullptr;
 };
 
 }  // namespace bs

@@ -5,8 +5,10 @@ namespace bs {
 
 class Engine;
 
-// One one-shot vibration: the pattern that asked for it, its duration (ms) and amplitude (1..255).
+// One one-shot vibration: the pattern that asked for it, its duration (ms) and amplitude (1..255,
+// or kNoAmplitude: the duration alone, at the device's own strength).
 struct HapticPulse {
+    static constexpr int kNoAmplitude = -1;
     const char* operation;
     int milliseconds;
     int amplitude;
@@ -16,7 +18,23 @@ struct HapticPulse {
 class Vibrator {
 public:
     virtual ~Vibrator() = default;
-    virtual void vibrate(const HapticPulse& pulse) = 0;
+    // Plays one pulse; false when the device could not make the one-shot effect.
+    virtual bool vibrate(const HapticPulse& pulse) = 0;
+    // Whether the device can set a strength at all (older phones only take a duration).
+    virtual bool hasAmplitudeControl() { return true; }
+
+    // The answer of hasAmplitudeControl, asked once and kept for this vibrator's life.
+    bool amplitudeSupported() {
+        if (!asked_) {
+            supported_ = hasAmplitudeControl();
+            asked_ = true;
+        }
+        return supported_;
+    }
+
+private:
+    bool asked_ = false;
+    bool supported_ = true;
 };
 
 class Haptics {

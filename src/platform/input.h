@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "platform/math.h"
+
 namespace bs {
 
 class Input {
@@ -12,6 +14,10 @@ public:
     bool keyDown(const std::string& key) const { return down_.count(key) != 0; }
     bool keyUp(const std::string& key) const { return up_.count(key) != 0; }
     bool keyHeld(const std::string& key) const { return held_.count(key) != 0; }
+
+    // The main pointer: where it is, in screen pixels. Its button is the primary action, the key "Fire1".
+    Vec2 pointer() const { return pointer_; }
+    void movePointer(float x, float y) { pointer_ = {x, y}; }
 
     // Backends report events; the engine clears the per-frame sets between frames.
     void pressKey(const std::string& key) {
@@ -28,6 +34,7 @@ public:
 
 private:
     std::set<std::string> down_, up_, held_;
+    Vec2 pointer_{-1, -1};
 };
 
 }  // namespace bs

@@ -6,6 +6,7 @@
 
 #include "platform/component.h"
 #include "platform/draw_list.h"
+#include "platform/material.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 
@@ -18,6 +19,7 @@ inline constexpr float kCanvasHeight = 1920;
 
 // Placement of a UI object inside its parent UI object (or the screen): anchors are fractions of the
 // parent (0,0 top left .. 1,1 bottom right), offsets are reference pixels added to the anchored corners.
+// The object's local scale (x, y) then grows or shrinks the rectangle about its centre.
 class UiRect : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
@@ -54,6 +56,8 @@ public:
     float fillAmount = 1;  // 0..1, fills from the left
     float cornerRadius = 0;
     bool blocksPresses = false;  // a panel that keeps presses from reaching the board behind it
+    // Optional sprite material; its float "_ShineLocation" (0.6 .. 1.6) sweeps a highlight across.
+    MaterialPtr material;
     const char* kindName() const override { return "Image"; }
 };
 

@@ -184,12 +184,13 @@ protected:
             std::ofstream out(script);
             for (const auto& l : lines) out << l << "\n";
         }
-        // Sanitizer builds: the X, GL and SDL libraries keep allocations until exit, so the game
+        // Half a second in: the launch fade-in is over. Sanitizer builds: the X, GL and SDL
+        // libraries keep allocations until exit, so the game
         // runs without the leak check; address checks stay on. No multisampling: software GL is
         // much faster without it and the checks do not look at edges that closely.
         const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " + xvfb_ +
                                     quoted(BALLSORT_GAME) + " --windowed " + std::to_string(kWidth) + " " +
-                                    std::to_string(kHeight) + " --msaa 0 --seed 1 --after 0 --script " +
+                                    std::to_string(kHeight) + " --msaa 0 --seed 1 --after 0.5 --script " +
                                     quoted(script) + " --screenshot " + quoted(png) + " > " + quoted(log) + " 2>&1";
         bool drawn = false;
         for (int attempt = 0; attempt < 3 && !drawn; ++attempt) {

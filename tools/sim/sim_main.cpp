@@ -10,6 +10,7 @@
 
 #include "backends/desktop/core/data_dir.h"
 #include "backends/desktop/core/prefs_sqlite.h"
+#include "content/debug_scene.h"
 #include "driver_modes.h"
 #include "simulator.h"
 
@@ -34,7 +35,8 @@ private:
     fs::path path_;
 };
 
-constexpr const char* kUsageLine = "usage: ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [SCRIPT]\n";
+constexpr const char* kUsageLine =
+    "usage: ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [--scene NAME] [SCRIPT]\n";
 
 int usage(const std::string& problem) {
     std::cerr << "ballsort-sim: " << problem << "\n" << kUsageLine << "(ballsort-sim --help for more)\n";
@@ -52,6 +54,7 @@ int help() {
                  "  --levels DIR     read the level containers from DIR\n"
                  "  --seed N         seed the game's random numbers (a whole number, 0 or more)\n"
                  "  --fps N          frames per second of the fixed clock, 1 to 10000 (default 60)\n"
+                 "  --scene NAME     the scene `launch` starts: game (the default) or debug\n"
                  "  --help, -h       this text\n"
                  "Every --option VALUE may also be written --option=VALUE.\n"
                  "\n"
@@ -99,6 +102,10 @@ int main(int argc, char** argv) {
             const unsigned long long seed = std::strtoull(value.c_str(), nullptr, 10);
             if (!isWholeNumber(value) || errno == ERANGE) return usage("--seed needs a whole number, 0 or more, not " + value);
             options.seed = seed;
+        } else if (takeValue("--scene")) {
+            const auto scene = bs::content::sceneByName(value);
+            if (!scene) return usage("--scene needs game, debug or a scene number, not " + value);
+            options.scene = *scene;
         } else if (takeValue("--fps")) {
             char* end = nullptr;
             const long fps = std::strtol(value.c_str(), &end, 10);

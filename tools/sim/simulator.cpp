@@ -16,7 +16,7 @@ Simulator::~Simulator() = default;
 
 void Simulator::stashRecords() {
     if (!host_) return;
-    const auto played = host_->takeHaptics();
+    const auto played = host_->takePulses();
     haptics_.insert(haptics_.end(), played.begin(), played.end());
     auto events = host_->analytics().take();
     analytics_.insert(analytics_.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
@@ -34,7 +34,7 @@ void Simulator::launch() {
     content::GameSetup setup;
     if (!options_.levelsDir.empty()) setup.levelsDir = options_.levelsDir;
     content::installGame(engine, setup);
-    engine.launch();
+    engine.launch(options_.scene);
 }
 
 void Simulator::frames(int count) {

@@ -21,6 +21,7 @@ struct SimOptions {
     std::optional<uint64_t> seed;
     int fps = 60;
     int width = 1080, height = 1920;  // screen pixels
+    int scene = 0;                    // the scene a launch starts in (the game: 0)
 };
 
 class Simulator final : public script::ScriptHost {
@@ -48,7 +49,7 @@ private:
     SimOptions options_;
     PreferenceStore& store_;
     std::unique_ptr<HeadlessHost> host_;
-    std::vector<std::string> haptics_;  // kept across a restart until the next dump
+    std::vector<HapticPulse> haptics_;  // kept across a restart until the next dump
     std::vector<AnalyticsEvent> analytics_;
     script::ScriptRunner runner_{*this};
 };

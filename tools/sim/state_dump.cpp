@@ -11,6 +11,7 @@
 #include "services/app_constants.h"
 #include "services/services_helper.h"
 #include "services/float_text.h"
+#include "state_dump_presentation.h"
 
 namespace bs::sim {
 
@@ -143,11 +144,15 @@ nlohmann::ordered_json stateDump(Engine* engine, const PreferenceStore& prefs, c
     j["active"] = gm ? screens(*gm) : Json(nullptr);
     j["level"] = gm ? board(*gm) : Json(nullptr);
     j["held"] = gm && gm->isPicked && gm->ball ? ballJson(*gm->ball) : Json(nullptr);
+    if (engine) dumpPresentation(j, *engine, gm);
 
     Json log = Json::array();
     for (const LogLine& line : since.log) log.push_back({line.level == LogLevel::Error ? "error" : "info", line.text});
     j["log"] = log;
-    j["haptics"] = since.haptics;
+    Json names = Json::array();
+    for (const HapticPulse& p : since.haptics) names.push_back(p.operation);
+    j["haptics"] = names;
+    j["haptic_pulses"] = hapticPulses(since.haptics);
     Json events = Json::array();
     for (const AnalyticsEvent& e : since.analytics) events.push_back(eventJson(e));
     j["analytics"] = events;

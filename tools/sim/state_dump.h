@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/analytics.h"
@@ -19,7 +20,7 @@ namespace bs::sim {
 
 struct SinceLastDump {
     std::vector<LogLine> log;
-    std::vector<std::string> haptics;
+    std::vector<HapticPulse> haptics;
     std::vector<AnalyticsEvent> analytics;
 };
 

@@ -81,6 +81,7 @@ void UiPass::drawQuad(const UiQuad& q, float screenW, float screenH) {
     quad_.set("u_radius", q.cornerRadius);
     quad_.set("u_fill", q.fill);
     quad_.set("u_sprite", spriteNumber(q.sprite));
+    quad_.set("u_shine", q.shine);
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
@@ -121,6 +122,14 @@ void UiPass::drawText(const UiText& t, float screenW, float screenH) {
 
 void UiPass::drawOverlay(const DrawList& list) {
     if (list.overlayTexture.empty() || list.overlayColor.a <= 0) return;
+    if (const Texture* image = list.overlayImage) {
+        // Rewritten in place by the game (a fade's one pixel); sent again only when it changed.
+        const auto seen = uploadedRevision_.find(image->name());
+        if (seen == uploadedRevision_.end() || seen->second != image->revision()) {
+            setTexture(image->name(), image->width(), image->height(), image->rgba());
+            uploadedRevision_[image->name()] = image->revision();
+        }
+    }
     const auto it = textures_.find(list.overlayTexture);
     if (it == textures_.end()) {
         // The fade overlay is a single colour; without a registered texture the colour is the image.

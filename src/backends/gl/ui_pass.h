@@ -2,11 +2,13 @@
 //
 // Implements:
 //  [x] quads: colour, rounded corners (pixels), horizontal fill fraction
-//  [x] named sprites drawn from distance functions: "circle", "coin", "hand", "star", "gear";
+//  [x] named sprites drawn from distance functions: "circle", "coin", "hand", "star", "gear",
+//      "hand_pressed"; a sweeping highlight band where a quad has a shine position;
 //      "" is a plain rectangle; an unknown name draws plain and is logged once
 //  [x] text: signed-distance glyphs from the atlas baked at build time, line feeds, alignment,
 //      a soft drop shadow for legibility on bright backgrounds
-//  [x] full-screen overlay: a registered texture tinted by the overlay colour, or the colour alone
+//  [x] full-screen overlay: a registered texture tinted by the overlay colour, or the colour alone;
+//      a texture the game writes itself is uploaded again when its revision moves
 #pragma once
 
 #include <map>
@@ -42,6 +44,7 @@ private:
     GLuint textVertexArray_ = 0, textBuffer_ = 0, emptyVertexArray_ = 0;
     std::vector<float> textVertices_;
     std::map<std::string, GLuint> textures_;
+    std::map<std::string, uint64_t> uploadedRevision_;  // textures the game writes, by name
     std::set<std::string> unknownSprites_;
 };
 

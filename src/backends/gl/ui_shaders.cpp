@@ -28,6 +28,7 @@ uniform vec4 u_color;
 uniform float u_radius;
 uniform float u_fill;
 uniform int u_sprite;
+uniform float u_shine;  // < 0: none; 0.6 .. 0.96 sweeps a highlight band across the sprite
 out vec4 fragColor;
 
 float box(vec2 p, vec2 halfSize, float r) {
@@ -98,12 +99,24 @@ void main() {
             float outline = hand(p);
             d = outline - 0.07;
             color.rgb = mix(color.rgb * 0.25, color.rgb, cover(outline + 0.0, pixel));
+        } else if (u_sprite == 6) {
+            // The pressing hand: a little smaller about the fingertip, with a ripple ring there.
+            vec2 tip = vec2(-0.12, 0.80);
+            float outline = hand((p - tip) / 0.9 + tip) * 0.9;
+            float ring = abs(length(p - tip) - 0.22) - 0.04;
+            d = min(outline - 0.07, ring);
+            color.rgb = mix(color.rgb * 0.25, color.rgb, cover(min(outline, ring), pixel));
         } else if (u_sprite == 4) {
             d = star(p * 1.04, 1.0, 0.48) - 0.02;
         } else {
             d = gear(p);
         }
         alpha = cover(d, pixel);
+    }
+    if (u_shine >= 0.0) {
+        float along = (v_local.x / size.x + v_local.y / size.y) * 0.5;
+        float at = (u_shine - 0.6) / 0.36 * 1.4 - 0.2;
+        color.rgb = mix(color.rgb, vec3(1.0), 0.65 * smoothstep(0.12, 0.0, abs(along - at)));
     }
     fragColor = vec4(color.rgb, color.a * alpha);
 }

@@ -12,6 +12,6 @@ extern const char* const kConfettiVertex;  // instanced, camera-facing, flutteri
 extern const char* const kConfettiFragment;
 
 // Sprite numbers the quad shader understands, in the order of kSpriteNames.
-inline constexpr const char* kSpriteNames[] = {"", "circle", "coin", "hand", "star", "gear"};
+inline constexpr const char* kSpriteNames[] = {"", "circle", "coin", "hand", "star", "gear", "hand_pressed"};
 
 }  // namespace bs::gl::shaders

@@ -12,7 +12,10 @@ HeadlessHost::HeadlessHost(int fps, PreferenceStore* store)
 }
 
 void HeadlessHost::frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->step(frameTime_);
+    for (int i = 0; i < count; ++i) {
+        engine_->step(frameTime_);
+        engine_->buildDrawList(drawList_);
+    }
 }
 
 void HeadlessHost::advance(float seconds) {
@@ -25,7 +28,7 @@ void HeadlessHost::tapAt(float x, float y) { engine_->pressPointer(x, y); }
 
 void HeadlessHost::key(const std::string& name) {
     engine_->pressKey(name);
-    engine_->step(frameTime_);
+    frames(1);
     engine_->releaseKey(name);
 }
 
@@ -33,6 +36,13 @@ std::vector<std::string> HeadlessHost::takeHaptics() {
     std::vector<std::string> out;
     const auto& pulses = vibrator_->pulses;
     for (size_t i = hapticsTaken_; i < pulses.size(); ++i) out.push_back(pulses[i].operation);
+    hapticsTaken_ = pulses.size();
+    return out;
+}
+
+std::vector<HapticPulse> HeadlessHost::takePulses() {
+    const auto& pulses = vibrator_->pulses;
+    std::vector<HapticPulse> out(pulses.begin() + std::ptrdiff_t(hapticsTaken_), pulses.end());
     hapticsTaken_ = pulses.size();
     return out;
 }

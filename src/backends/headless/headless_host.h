@@ -1,8 +1,9 @@
 // Headless backend: a fixed-step clock, scripted input, an in-memory store, recorded haptics and
 // analytics. Tests, tools and the simulator run the real game through it.
 //
-// Implements: [x] clock (fixed frame time, default 60 per second)  [x] pointer presses and keys
-// from a script  [x] preference store (in memory unless one is supplied)  [x] vibrator (records
+// Implements: [x] clock (fixed frame time, default 60 per second)  [x] each frame's draw list built
+// as a window would (nothing is shown; immediate-mode overlays such as the launch fade run on it)
+// [x] pointer presses and keys from a script  [x] preference store (in memory unless one is supplied)  [x] vibrator (records
 // every pulse)  [x] analytics sink (records every event)
 #pragma once
 
@@ -18,8 +19,20 @@ namespace bs {
 
 class RecordingVibrator final : public Vibrator {
 public:
-    void vibrate(const HapticPulse& pulse) override { pulses.push_back(pulse); }
+    // Every pulse asked for is recorded, also one the device is set to refuse.
+    bool vibrate(const HapticPulse& pulse) override {
+        pulses.push_back(pulse);
+        return !refusesOneShots || pulse.amplitude == HapticPulse::kNoAmplitude;
+    }
+    bool hasAmplitudeControl() override {
+        ++amplitudeQueries;
+        return amplitudeControl;
+    }
     std::vector<HapticPulse> pulses;
+    // A device to play: one that takes durations only, or one whose one-shot effects fail.
+    bool amplitudeControl = true;
+    bool refusesOneShots = false;
+    int amplitudeQueries = 0;
 };
 
 class HeadlessHost {
@@ -30,6 +43,8 @@ public:
     float frameTime() const { return frameTime_; }
 
     void frames(int count);
+    // The draw list of the latest frame.
+    const DrawList& drawList() const { return drawList_; }
     // Runs frames until `seconds` more of game time have passed (rounded to whole frames).
     void advance(float seconds);
     void tapAt(float x, float y);
@@ -38,6 +53,8 @@ public:
 
     // Haptic operations that played since the last call, by name.
     std::vector<std::string> takeHaptics();
+    // The same, whole: operation, duration and amplitude (shares the cursor of takeHaptics).
+    std::vector<HapticPulse> takePulses();
     RecordingVibrator& vibrator() { return *vibrator_; }
     AnalyticsRecorder& analytics() { return *analytics_; }
 
@@ -46,6 +63,7 @@ private:
     std::shared_ptr<AnalyticsRecorder> analytics_ = std::make_shared<AnalyticsRecorder>();
     MemoryPreferenceStore memoryStore_;
     std::unique_ptr<EngineHost> engine_;  // after what it uses, so it goes first
+    DrawList drawList_;
     float frameTime_;
     size_t hapticsTaken_ = 0;
 };

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "content/debug_scene.h"
+
 namespace bs::desktop {
 
 namespace {
@@ -54,7 +56,7 @@ const char* gameUsage() {
            "                         or BALLSORT_DATA_DIR when set); with --screenshot, the script's\n"
            "                         store (without it a screenshot never touches saved progress)\n"
            "  --levels DIR           read the level containers from DIR\n"
-           "  --scene N              start in scene N (the game has scene 0)\n"
+           "  --scene NAME           start in scene NAME: game (the default) or debug (the development probes)\n"
            "  --windowed W H         window size in screen points (default 540 960)\n"
            "  --seed N               seed the game's random numbers\n"
            "  --msaa N               multisampling: 0, 2, 4 or 8 samples per pixel (default 4 with a GPU,\n"
@@ -114,14 +116,12 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
         } else if (arg == "--scene") {
             const std::string* v = value(arg);
             if (!v) return false;
-            if (!number(*v, out.scene) || out.scene < 0) {
-                error = "--scene needs a scene number";
+            const std::optional<int> scene = content::sceneByName(*v);
+            if (!scene) {
+                error = "--scene needs game, debug or the number of one of them, not " + *v;
                 return false;
             }
-            if (out.scene != 0) {
-                error = "there is no scene " + std::to_string(out.scene) + "; the game has scene 0";
-                return false;
-            }
+            out.scene = *scene;
         } else if (arg == "--windowed") {
             const std::string* w = value(arg);
             const std::string* h = w ? value(arg) : nullptr;

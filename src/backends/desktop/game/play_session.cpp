@@ -10,6 +10,7 @@
 #include "backends/desktop/core/write_journal.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/sdl_vibrator.h"
+#include "content/debug_scene.h"
 #include "content/game_setup.h"
 #include "platform/haptics.h"
 #include "platform/log.h"
@@ -23,6 +24,8 @@ constexpr double kMaxFrameSeconds = 0.1;
 void deliver(const WindowEvent& e, EngineHost& engine, DesktopWindow& window) {
     switch (e.type) {
         case WindowEvent::Type::PointerDown: engine.pressPointer(e.x, e.y); break;
+        case WindowEvent::Type::PointerUp: engine.releasePointer(e.x, e.y); break;
+        case WindowEvent::Type::PointerMove: engine.movePointer(e.x, e.y); break;
         case WindowEvent::Type::KeyDown: engine.pressKey(e.key); break;
         case WindowEvent::Type::KeyUp: engine.releaseKey(e.key); break;
         case WindowEvent::Type::Resized: engine.setScreenSize(int(e.x), int(e.y)); break;
@@ -36,8 +39,8 @@ PlaySession::PlaySession() = default;
 PlaySession::~PlaySession() = default;
 
 bool PlaySession::initialise(const GameOptions& options, int argc, const char* const argv[]) {
-    if (options.scene != 0) {
-        log().error("there is no scene " + std::to_string(options.scene) + "; the game has scene 0");
+    if (options.scene != content::kGameScene && options.scene != content::kDebugScene) {
+        log().error("there is no scene " + std::to_string(options.scene) + "; the game has scenes game and debug");
         return false;
     }
     prefs_ = openDesktopPreferenceStore(dataDirSourcesFromProcess(argc, argv));
@@ -56,7 +59,7 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
     content::installGame(*engine_, setup);
     const DrawableSize size = window_.drawableSize();
     engine_->setScreenSize(size.width, size.height);
-    engine_->launch();
+    engine_->launch(options.scene);
     lastFrame_ = Clock::now();
     return true;
 }

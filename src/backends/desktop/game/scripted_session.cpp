@@ -74,6 +74,7 @@ int runScriptedSession(const GameOptions& options) {
     WindowScriptOptions hostOptions;
     hostOptions.levelsDir = options.levelsDir;
     hostOptions.seed = options.seed;
+    hostOptions.scene = options.scene;
     const DrawableSize size = window.drawableSize();
     hostOptions.width = size.width;
     hostOptions.height = size.height;

@@ -18,12 +18,15 @@ SdlVibrator::~SdlVibrator() {
     if (haptic_) SDL_HapticClose(haptic_);
 }
 
-void SdlVibrator::vibrate(const HapticPulse& pulse) {
-    if (!haptic_) return;
+bool SdlVibrator::vibrate(const HapticPulse& pulse) {
+    // No pad: nothing to feel, and nothing to retry either.
+    if (!haptic_) return true;
     const int amplitude = pulse.amplitude;
-    // The phone scale is 1..255; rumble strength is 0..1.
-    const float strength = float(amplitude < 1 ? 1 : amplitude > 255 ? 255 : amplitude) / 255.0f;
-    SDL_HapticRumblePlay(haptic_, strength, Uint32(pulse.milliseconds));
+    // The phone scale is 1..255; rumble strength is 0..1. A pulse without amplitude takes a middle one.
+    const float strength = amplitude == HapticPulse::kNoAmplitude
+                               ? 0.5f
+                               : float(amplitude < 1 ? 1 : amplitude > 255 ? 255 : amplitude) / 255.0f;
+    return SDL_HapticRumblePlay(haptic_, strength, Uint32(pulse.milliseconds)) == 0;
 }
 
 }  // namespace bs::desktop

@@ -11,7 +11,7 @@ class SdlVibrator final : public Vibrator {
 public:
     SdlVibrator();
     ~SdlVibrator() override;
-    void vibrate(const HapticPulse& pulse) override;
+    bool vibrate(const HapticPulse& pulse) override;
     bool hasDevice() const { return haptic_ != nullptr; }
 
 private:

@@ -15,11 +15,14 @@ void WindowScriptHost::launch() {
     content::GameSetup setup;
     if (options_.levelsDir) setup.levelsDir = *options_.levelsDir;
     content::installGame(*engine_, setup);
-    engine_->launch();
+    engine_->launch(options_.scene);
 }
 
 void WindowScriptHost::frames(int count) {
-    for (int i = 0; engine_ && i < count; ++i) engine_->step(frameTime());
+    for (int i = 0; engine_ && i < count; ++i) {
+        engine_->step(frameTime());
+        engine_->buildDrawList(drawList_);
+    }
 }
 
 }  // namespace bs::desktop

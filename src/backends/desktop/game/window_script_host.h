@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backends/script/script_runner.h"
+#include "platform/draw_list.h"
 
 namespace bs::desktop {
 
@@ -15,6 +16,7 @@ struct WindowScriptOptions {
     std::optional<std::string> levelsDir;
     std::optional<uint64_t> seed;
     int width = 540, height = 960;
+    int scene = 0;  // the scene a launch starts in
 };
 
 class WindowScriptHost final : public script::ScriptHost {
@@ -32,6 +34,7 @@ private:
     WindowScriptOptions options_;
     PreferenceStore& store_;
     std::unique_ptr<EngineHost> engine_;
+    DrawList drawList_;  // built every frame, as the window would: immediate-mode overlays run on it
 };
 
 }  // namespace bs::desktop

@@ -1,0 +1,80 @@
+#include "content/settings_screen.h"
+
+#include "app/game_manager.h"
+#include "content/screen_panel.h"
+#include "platform/scene.h"
+#include "platform/widgets.h"
+
+namespace bs::content {
+
+namespace {
+
+SceneObject& uiObject(Scene& scene, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 center, Vec2 size) {
+    SceneObject& o = scene.createObject(name, &parent);
+    o.addComponent<UiRect>().place(anchor, center, size);
+    return o;
+}
+
+TextLabel& text(SceneObject& o, const std::string& value, float fontSize) {
+    TextLabel& t = o.addComponent<TextLabel>();
+    t.text = value;
+    t.fontSize = fontSize;
+    return t;
+}
+
+Image& pill(SceneObject& o, Color color, float radius) {
+    Image& i = o.addComponent<Image>();
+    i.color = color;
+    i.cornerRadius = radius;
+    return i;
+}
+
+}  // namespace
+
+void buildSettingsScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
+    SceneObject& controller = gm.object();
+
+    SceneObject& panel = scene.createObject("UiSettings", &canvas);
+    panel.addComponent<UiRect>().stretch();
+    Image& dim = panel.addComponent<Image>();
+    dim.color = {0.05f, 0.09f, 0.16f, 0.82f};
+    dim.blocksPresses = true;
+    panel.addComponent<ScreenPanel>();
+    panel.setActive(false);
+    gm.UiSettings = &panel;
+
+    // Top left of the play screen, clear of the coin balance on the right.
+    SceneObject& open = uiObject(scene, "SettingsButton", canvas, {0, 0}, {100, 90}, {110, 110});
+    Image& gear = open.addComponent<Image>();
+    gear.sprite = "gear";
+    gear.color = {0.95f, 0.97f, 1.0f, 0.95f};
+    Button& openButton = open.addComponent<Button>();
+    openButton.addAction(panel, "Open");
+    openButton.addAction(controller, "RefreshPauseScreen");  // the marker shows the stored state
+
+    SceneObject& card = uiObject(scene, "SettingsCard", panel, {0.5f, 0.45f}, {0, 0}, {820, 700});
+    pill(card, {0.10f, 0.24f, 0.45f, 0.96f}, 48);
+    text(uiObject(scene, "SettingsTitle", card, {0.5f, 0}, {0, 110}, {700, 120}), "Settings", 84);
+
+    SceneObject& vibration = uiObject(scene, "VibrationButton", card, {0.5f, 0.5f}, {0, 20}, {640, 150});
+    pill(vibration, {0.18f, 0.42f, 0.72f, 1}, 75);
+    vibration.addComponent<Button>().addAction(controller, "ToogleVibration");
+    TextLabel& caption = text(uiObject(scene, "VibrationText", vibration, {0, 0.5f}, {230, 0}, {380, 100}), "Vibration", 60);
+    caption.align = TextAlign::Left;
+    SceneObject& on = uiObject(scene, "VibrationOn", vibration, {1, 0.5f}, {-110, 0}, {150, 90});
+    pill(on, {0.22f, 0.72f, 0.36f, 1}, 45);
+    text(on, "ON", 50);
+    // Shown over the "ON" badge exactly while vibration is off.
+    SceneObject& off = uiObject(scene, "UiNoVibrationSprite", vibration, {1, 0.5f}, {-110, 0}, {150, 90});
+    pill(off, {0.86f, 0.22f, 0.22f, 1}, 45);
+    text(off, "OFF", 50);
+    off.setActive(false);
+    gm.UiNoVibrationSprite = &off;
+
+    SceneObject& close = uiObject(scene, "SettingsClose", card, {0.5f, 1}, {0, -110}, {420, 120});
+    pill(close, {0.95f, 0.62f, 0.12f, 1}, 60);
+    text(close, "Close", 60);
+    close.addComponent<Button>().addAction(panel, "Close");
+}
+
+}  // namespace bs::content

@@ -1,0 +1,159 @@
+// Real pixels of the first run: the desktop game draws the tutorial in an Xvfb window with software
+// GL, and the hand must show over the tube it presses. Where that tube is on screen comes from the
+// same scene run headless in this process, at the same window size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "app/fresh_run.h"
+#include "backends/headless/headless_host.h"
+#include "content/game_setup.h"
+#include "platform/render_components.h"
+#include "platform/scene.h"
+#include "platform/widgets.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace bs {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 540, kHeight = 960;
+
+class Picture {
+public:
+    bool load(const fs::path& png) {
+        int channels = 0;
+        unsigned char* data = stbi_load(png.string().c_str(), &width_, &height_, &channels, 3);
+        if (!data) return false;
+        rgb_.assign(data, data + size_t(width_) * size_t(height_) * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    // Pixels of the hand's skin tone (a warm, pale cream) inside a box.
+    int handPixels(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, height_); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, width_); ++x) {
+                const unsigned char* p = &rgb_[(size_t(y) * size_t(width_) + size_t(x)) * 3];
+                const int r = p[0], g = p[1], b = p[2];
+                n += r > 215 && r >= g && g > b && r - b > 22 && r - b < 70;
+            }
+        return n;
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<unsigned char> rgb_;
+};
+
+bool onPath(const std::string& program) {
+    return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Screen x of a tutorial tube's middle, `seconds` into a first run headless at the window's size.
+struct TubeColumns {
+    float bucket1 = -1, bucket3 = -1;
+    std::string handSprite;
+};
+
+TubeColumns tubeColumns(float seconds) {
+    startFreshRun();
+    HeadlessHost host;
+    host.engine().setScreenSize(kWidth, kHeight);
+    host.engine().random().setSeed(1);
+    content::installGame(host.engine());
+    host.engine().launch();
+    host.advance(seconds);
+    Scene& scene = host.engine().scene();
+    const Camera* camera = scene.findComponent<Camera>();
+    TubeColumns out;
+    const auto column = [&](const std::string& name) {
+        const SceneObject* tube = scene.find(name);
+        float x = -1, y = -1;
+        if (camera && tube) camera->worldToScreen(tube->position() + Vec3{0, 2, 0}, kWidth, kHeight, x, y);
+        return x;
+    };
+    out.bucket1 = column("bucket_1");
+    out.bucket3 = column("bucket_3");
+    if (const SceneObject* hand = scene.find("Hand"))
+        if (const Image* image = hand->getComponent<Image>()) out.handSprite = image->sprite;
+    return out;
+}
+
+class TutorialPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (onPath("xvfb-run")) {
+            xvfb_ = "xvfb-run -a -n " + std::to_string(900 + getpid() % 400) + " -s '-screen 0 1280x2000x24' ";
+        } else if (!std::getenv("DISPLAY")) {
+            GTEST_SKIP() << "neither xvfb-run nor an X display is available";
+        }
+        dir_ = fs::path(::testing::TempDir()) / ("ballsort_tutorial_pixels_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!dir_.empty()) fs::remove_all(dir_, ignored);
+    }
+
+    // The first run's picture `seconds` after launch.
+    Picture screenshot(const std::string& name, float seconds) {
+        const fs::path script = dir_ / (name + ".txt"), png = dir_ / (name + ".png"), log = dir_ / (name + ".log");
+        std::ofstream(script) << "launch\nadvance " << seconds << "\n";
+        const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " + xvfb_ +
+                                    quoted(BALLSORT_GAME) + " --windowed " + std::to_string(kWidth) + " " +
+                                    std::to_string(kHeight) + " --msaa 0 --seed 1 --after 0 --script " +
+                                    quoted(script) + " --screenshot " + quoted(png) + " > " + quoted(log) + " 2>&1";
+        bool drawn = false;
+        for (int attempt = 0; attempt < 3 && !drawn; ++attempt) {
+            fs::remove(png);
+            drawn = std::system(command.c_str()) == 0 && fs::exists(png);
+        }
+        Picture picture;
+        if (!drawn) {
+            std::ifstream text(log);
+            ADD_FAILURE() << "the game did not draw " << name << ": " << std::string(std::istreambuf_iterator<char>(text), {});
+        } else if (!picture.load(png)) {
+            ADD_FAILURE() << name << " does not load as an image";
+        }
+        return picture;
+    }
+
+    std::string xvfb_;
+    fs::path dir_;
+};
+
+TEST_F(TutorialPixels, HandShowsOverTheTubeItPresses) {
+    // 1.65 s in, the hand presses bucket_1 (its first press, 1.4 to 1.8 s); at 1.2 s it still rests
+    // below the board on the right.
+    const TubeColumns tubes = tubeColumns(1.65f);
+    ASSERT_EQ(tubes.handSprite, "hand_pressed");
+    ASSERT_GT(tubes.bucket1, 0);
+    const int x1 = int(tubes.bucket1), x3 = int(tubes.bucket3);
+    // The column of a tube, from the top of the board to the floor.
+    const auto column = [](const Picture& p, int x) { return p.handPixels(x - 70, 300, x + 70, 820); };
+
+    const Picture resting = screenshot("resting", 1.2f);
+    const Picture pressing = screenshot("pressing", 1.65f);
+    EXPECT_LT(column(resting, x1), 40) << "no hand over bucket_1 before the first jump";
+    EXPECT_GT(column(pressing, x1), 400) << "the hand over bucket_1 while it presses it";
+    EXPECT_LT(column(pressing, x3), 40) << "and not over the tube on the other side";
+}
+
+}  // namespace
+}  // namespace bs

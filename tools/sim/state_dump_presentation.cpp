@@ -1,0 +1,85 @@
+#include "state_dump_presentation.h"
+
+#include "app/game_manager.h"
+#include "board/bucket.h"
+#include "platform/engine.h"
+#include "platform/widgets.h"
+#include "presentation/background.h"
+#include "presentation/color_screen_fade_in_camera.h"
+#include "presentation/main_menu_ball_controller.h"
+#include "presentation/tutorial_manager.h"
+#include "services/float_text.h"
+
+namespace bs::sim {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json number(float v) { return std::stod(floatText(v)); }
+Json vec(const Vec3& v) { return Json::array({number(v.x), number(v.y), number(v.z)}); }
+Json color(const Color& c) { return Json::array({number(c.r), number(c.g), number(c.b), number(c.a)}); }
+
+template <class T>
+T* findAny(Scene& scene) {
+    for (const auto& o : scene.objects())
+        if (o->alive())
+            if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+Json tutorial(const TutorialManager& tm) {
+    Json hand = nullptr;
+    if (const SceneObject* h = tm.hand.get()) {
+        const Image* image = h->getComponent<Image>();
+        hand = {{"active", h->activeSelf()}, {"pos", vec(h->position())}, {"sprite", image ? image->sprite : ""}};
+    }
+    return {{"animation_index", tm.animation_index},
+            {"targetFix", vec(tm.targetFix)},
+            {"hand", hand},
+            {"ball", tm.ball ? Json(tm.ball->name()) : Json(nullptr)},
+            {"bucket", tm.bucket ? Json(tm.bucket->object().name()) : Json(nullptr)}};
+}
+
+}  // namespace
+
+void dumpPresentation(Json& j, Engine& engine, const GameManager* gm) {
+    Scene& scene = engine.scene();
+    const TutorialManager* tm = findAny<TutorialManager>(scene);
+    j["tutorial"] = tm ? tutorial(*tm) : Json(nullptr);
+
+    const Background* bg = gm ? gm->bg.get() : findAny<Background>(scene);
+    j["background"] = bg ? Json{{"color", color(bg->currentColor())},
+                                {"activated", bg->isActivated()},
+                                {"c1", color(bg->blendStart())},
+                                {"c2", color(bg->blendEnd())}}
+                         : Json(nullptr);
+
+    const ColorScreenFadeInCamera* fade = findAny<ColorScreenFadeInCamera>(scene);
+    j["fade"] = fade ? Json{{"phase", fade->phase()}, {"_alpha", number(fade->alpha())}} : Json(nullptr);
+
+    if (const MainMenuBallController* balls = findAny<MainMenuBallController>(scene)) {
+        Json scales = Json::array();
+        for (const Ref<SceneObject>* b : {&balls->ball_1, &balls->ball_2, &balls->ball_3, &balls->ball_4})
+            scales.push_back(*b ? vec((*b)->localScale()) : Json(nullptr));
+        j["menu_balls"] = scales;
+    } else {
+        j["menu_balls"] = nullptr;
+    }
+
+    if (gm && j["active"].is_object()) {
+        const auto active = [](const Ref<SceneObject>& o) -> Json { return o ? Json(o->activeSelf()) : Json(nullptr); };
+        j["active"]["UiSettings"] = active(gm->UiSettings);
+        j["active"]["UiNoVibrationSprite"] = active(gm->UiNoVibrationSprite);
+        j["active"]["hand"] = tm ? active(tm->hand) : Json(nullptr);
+    }
+}
+
+Json hapticPulses(const std::vector<HapticPulse>& pulses) {
+    Json out = Json::array();
+    for (const HapticPulse& p : pulses)
+        out.push_back({{"operation", p.operation}, {"milliseconds", p.milliseconds}, {"amplitude", p.amplitude}});
+    return out;
+}
+
+}  // namespace bs::sim
