@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -43,6 +44,7 @@ public:
         store_.write(prefkeys::kLevel, options_.from);
         game_.launch();
         game_.frames(2);
+        if (options_.listButtons) return listButtons(options_.from);
         for (int level = options_.from; level <= options_.to; ++level)
             if (!playLevel(level)) break;
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
@@ -93,7 +95,36 @@ private:
         return true;
     }
 
-    bool playLevel(int level) {
+    int listButtons(int level) {
+        const auto list = [&](const char* when) {
+            for (const VisibleButton& b : game_.visibleButtons())
+                out_ << "button " << when << " " << b.name << " " << int(b.x) << " " << int(b.y) << "\n";
+        };
+        list("start");
+        // One press deeper: the buttons of each screen a start button opens.
+        std::vector<std::string> seen;
+        for (const VisibleButton& b : game_.visibleButtons()) seen.push_back(b.name);
+        for (const std::string& name : seen) {
+            game_.engine().loadScene(0);
+            game_.frames(2);
+            for (const VisibleButton& b : game_.visibleButtons())
+                if (b.name == name) game_.press(b);
+            game_.frames(30);
+            for (const VisibleButton& b : game_.visibleButtons())
+                if (std::find(seen.begin(), seen.end(), b.name) == seen.end())
+                    out_ << "button after-" << name << " " << b.name << " " << int(b.x) << " " << int(b.y) << "\n";
+        }
+        game_.engine().loadScene(0);
+        game_.frames(2);
+        const bool finished = playLevel(level, false);
+        std::optional<VisibleButton> next;
+        waitFor([&] { return bool(next = nextLevelButton()); }, 8);
+        list("end");
+        out_.flush();
+        return finished ? 0 : 1;
+    }
+
+    bool playLevel(int level, bool leave = true) {
         GameManager* gm = game_.controller();
         LevelManager* lm = game_.level();
         if (!gm || !lm) return fail(level, "no board was built");
@@ -121,7 +152,7 @@ private:
         if (!waitFor([&] { return controller && controller->levelEnded(); }, 3))
             return fail(level, "the board is sorted but the level did not end");
         ++tally_.finished;
-        return leaveLevel(level, coinsBefore, totalBefore);
+        return !leave || leaveLevel(level, coinsBefore, totalBefore);
     }
 
     // The completion screen's next-level button: the visible button that runs LoadNextLevel.

@@ -16,6 +16,10 @@ struct AutoplayOptions {
     std::string levelsDir;  // empty: the game's own levels
     uint64_t seed = 1;
     bool verbose = false;   // one line per level
+    // Instead of playing on: list the buttons a player can press on level FROM, at its start and
+    // once it is finished ("button start|end NAME X Y", screen pixels of a 1080 x 1920 screen), for
+    // drivers of the real window.
+    bool listButtons = false;
 };
 
 // "FROM-TO" or "N"; false when it is neither.

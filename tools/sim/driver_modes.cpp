@@ -21,7 +21,7 @@ bool wholeNumber(const std::string& text, unsigned long long& out) {
 
 int usage(const std::string& problem) {
     std::cerr << "ballsort-sim: " << problem << "\n"
-              << "usage: ballsort-sim --autoplay FROM-TO [--levels DIR] [--seed N] [--verbose]\n"
+              << "usage: ballsort-sim --autoplay FROM-TO [--levels DIR] [--seed N] [--verbose] [--list-buttons]\n"
               << "       ballsort-sim --monkey SEED [--frames N] [--minutes M] [--levels DIR] [--trace]\n";
     return 2;
 }
@@ -74,6 +74,8 @@ std::optional<int> runDriverMode(int argc, char** argv) {
         const std::string value = hasValue ? argv[i + 1] : "";
         if (arg == "--verbose") {
             play.verbose = true;
+        } else if (arg == "--list-buttons") {
+            play.listButtons = true;
         } else if (arg == "--trace") {
             chaos.trace = true;
         } else if (!hasValue) {

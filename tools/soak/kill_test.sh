@@ -3,7 +3,8 @@
 # the store must open every time and every key must hold the value of its last write that returned.
 # The game notes its writes in a journal (BALLSORT_WRITE_JOURNAL, backends/desktop/core/write_journal.h);
 # check_journal.py compares the store with it after each kill. Play is scripted mouse input through
-# xdotool: the fixture level's solution, then clicks anywhere (the buttons of whatever screen is up).
+# xdotool: the fixture level's solution and the buttons the simulator lists (a screen opened and its
+# switches flipped), in random order, with clicks anywhere between.
 # Every few runs the data folder starts empty, so the first-run writes are killed into too.
 #
 # Usage: kill_test.sh BALLSORT BALLSORT_SIM LEVELS_DIR KILLS [SEED] [MINUTES]
@@ -37,21 +38,44 @@ mapfile -t odd < <(tube_points 1)
 
 click() { xdotool mousemove "$1" "$2" click 1 >/dev/null 2>&1 || true; }
 
-# Plays level LEVEL's solution once the window shows, then clicks anywhere until it is stopped.
+# The buttons a player can press (ballsort-sim --list-buttons): "PHASE NAME X Y" at the window's
+# size, PHASE being start, end (of a finished level) or after-NAME (on the screen NAME opens).
+mapfile -t buttons < <("$sim" --autoplay 0 --list-buttons --levels "$levels" 2>/dev/null \
+  | awk '$1 == "button" { printf "%s %s %d %d\n", $2, $3, $4 / 2, $5 / 2 }')
+# Clicks through the buttons: a screen opened and one of its buttons pressed a few times (a switch
+# flipped, a choice made: each a write), a button of the play or end screen, or a click anywhere.
+press_buttons() {  # ROUNDS
+  local i b phase name x y
+  for i in $(seq "$1"); do
+    if (( ${#buttons[@]} == 0 || RANDOM % 10 < 3 )); then
+      click $((RANDOM % 540)) $((RANDOM % 960)); sleep 0.1; continue
+    fi
+    read -r phase name x y <<<"${buttons[RANDOM % ${#buttons[@]}]}"
+    if [[ $phase == after-* ]]; then
+      for b in "${buttons[@]}"; do
+        set -- $b
+        if [ "$2" = "${phase#after-}" ]; then click "$3" "$4"; sleep 0.25; break; fi
+      done
+      for _ in $(seq $((1 + RANDOM % 3))); do click "$x" "$y"; sleep 0.12; done
+    else
+      click "$x" "$y"; sleep 0.2
+    fi
+  done
+}
+
+# Once the window shows: level LEVEL's solution and the buttons, in a random order, until stopped.
 player() {  # LEVEL LOG
   local level=$1 log=$2 pts moves
   for _ in $(seq 200); do grep -q "first frame shown" "$log" 2>/dev/null && break; sleep 0.02; done
   if (( level % 2 == 0 )); then pts=("${even[@]}"); moves="0 2 1 0 2 1"; else pts=("${odd[@]}"); moves="0 3 2 0 1 2 3 1"; fi
+  (( RANDOM % 2 )) && press_buttons 8
   local n=0
   for k in $moves; do
     click ${pts[$k]}
     n=$((n + 1))
     if (( n % 2 == 0 )); then sleep 0.75; else sleep 0.2; fi  # a drop, a completed tube's bounce
   done
-  while true; do
-    click $((RANDOM % 540)) $((RANDOM % 960))
-    sleep 0.1
-  done
+  while true; do press_buttons 1; done
 }
 
 data=$work/data journal=$work/journal
@@ -67,7 +91,8 @@ while (( runs < kills )); do
   pid=$!
   player "$level" "$log" &
   clicker=$!
-  sleep "$((RANDOM % 4))"."$(printf '%03d' $((RANDOM % 1000)))"
+  # Anywhere from the start-up to a few seconds into play.
+  sleep "$((RANDOM % 5))"."$(printf '%03d' $((RANDOM % 1000)))"
   kill -9 "$pid" 2>/dev/null || true
   kill "$clicker" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
