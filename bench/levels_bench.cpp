@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "backends/common/folder_assets.h"
 #include "board/level_loader.h"
 #include "solver/solver.h"
 #include "content/bucket_layout.h"
@@ -48,9 +49,13 @@ HardestLevel findHardest() {
     bs::SlotLayout slots;
     for (int e = 0; e < 4; ++e) slots.points[std::size_t(e)] = bs::content::slotPoint(e);
     const int container = h.level / bs::kRecordsPerContainer + 1;
-    const bs::LevelFileResult file = bs::loadLevelContainer(dir / bs::levelContainerFileName(container), slots);
+    const bs::FolderAssets folder(dir);
+    std::string why;
+    const auto bytes = folder.read(bs::levelContainerFileName(container), why);
+    const bs::LevelFileResult file = bytes ? bs::parseLevelContainer(*bytes, bs::levelContainerFileName(container), slots)
+                                           : bs::unreadableLevelContainer(bs::levelContainerFileName(container), why);
     if (!file.ok()) {
-        h.error = file.error;
+        h.error = file.firstError();
         return h;
     }
     for (const bs::LevelBucket& bucket : file.items[std::size_t(h.level % bs::kRecordsPerContainer)].buckets) {

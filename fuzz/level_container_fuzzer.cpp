@@ -1,5 +1,6 @@
-// Level container files: any bytes are either refused with a message or give 150 records that keep
-// every rule the board relies on (at most four balls a bucket, colours 1 to 12, unique bucket ids).
+// Level container files: any bytes are either refused whole with a message, or give 150 records of
+// which each is refused on its own (empty, with a reason) or keeps every rule the board relies on (at
+// most four balls a bucket, colours 1 to 12, unique bucket ids).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,12 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bs::SlotLayout layout = slotLayout();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const bs::LevelFileResult result = bs::parseLevelContainer(text, "fuzz.json", layout);
-    if (!result.ok()) {
-        if (!result.items.empty()) broken("refused, yet records came back");
+    if (!result.error.empty()) {
+        if (!result.items.empty()) broken("refused whole, yet records came back");
         return 0;
     }
     if (result.items.size() != size_t(bs::kRecordsPerContainer)) broken("record count");
-    for (const bs::LevelItem& item : result.items) {
+    for (const bs::RefusedRecord& r : result.refused)
+        if (r.error.empty() || r.record < 0 || r.record >= bs::kRecordsPerContainer) broken("a refusal without a reason");
+    for (int record = 0; record < bs::kRecordsPerContainer; ++record) {
+        const bs::LevelItem& item = result.items[size_t(record)];
+        if (!result.accepted(record)) {
+            if (!item.buckets.empty()) broken("a refused record kept its buckets");
+            continue;
+        }
         std::set<int32_t> ids;
         for (const bs::LevelBucket& bucket : item.buckets) {
             if (!ids.insert(bucket.bucket_id).second) broken("duplicate bucket id");

@@ -11,6 +11,7 @@
 
 #include "app/fresh_run.h"
 #include "app/game_manager.h"
+#include "backends/common/folder_assets.h"
 #include "backends/headless/headless_host.h"
 #include "board/ball.h"
 #include "board/bucket.h"
@@ -26,6 +27,13 @@
 namespace bs::test {
 
 inline const std::string kFixtureLevels = std::string(BALLSORT_TEST_FIXTURES) + "/levels";
+
+// The fixtures folder as the game's data folder, with its "levels" taken from `levels`.
+inline std::shared_ptr<FolderAssets> fixtureAssets(const std::string& levels = kFixtureLevels) {
+    auto assets = std::make_shared<FolderAssets>(BALLSORT_TEST_FIXTURES);
+    assets->mount("levels", levels);
+    return assets;
+}
 
 // A store that has never seen the game.
 inline std::map<std::string, int32_t> freshStore() { return {}; }
@@ -76,7 +84,9 @@ inline const LevelContainers& fixtureContainers() {
     static const LevelContainers parsed = [] {
         SlotLayout layout;
         for (int entry = 0; entry < 4; ++entry) layout.points[size_t(entry)] = content::slotPoint(entry);
-        return LevelLibrary().containers(kFixtureLevels, layout);
+        Resources resources;
+        resources.setAssetSource(fixtureAssets());
+        return LevelLibrary().containers(resources, layout);
     }();
     return parsed;
 }
@@ -84,19 +94,19 @@ inline const LevelContainers& fixtureContainers() {
 class GameRun {
 public:
     explicit GameRun(const std::map<std::string, int32_t>& prefs = playedStore(0), std::string levels = kFixtureLevels,
-                     const LevelContainers* records = nullptr) {
+                     const LevelContainers* records = nullptr)
+        : GameRun(prefs, fixtureAssets(levels), records ? records : levels == kFixtureLevels ? &fixtureContainers() : nullptr) {}
+
+    // The game reading its data files from `assets`; `records`, when given, stand in for the containers.
+    GameRun(const std::map<std::string, int32_t>& prefs, std::shared_ptr<const AssetSource> assets,
+            const LevelContainers* records = nullptr) {
         startFreshRun();
         log().take();
         for (const auto& [key, value] : prefs) store.write(key, value);
         host = std::make_unique<HeadlessHost>(60, &store);
-        LevelLibrary& library = content::levelLibraryOf(host->engine());
-        if (records)
-            library.provide(*records);
-        else if (levels == kFixtureLevels)
-            library.provide(fixtureContainers());
-        content::GameSetup setup;
-        setup.levelsDir = std::move(levels);
-        content::installGame(host->engine(), setup);
+        host->engine().resources().setAssetSource(std::move(assets));
+        if (records) content::levelLibraryOf(host->engine()).provide(*records);
+        content::installGame(host->engine());
         host->engine().launch();
         host->frames(1);  // the scene starts: the board of the stored level is built
         host->takeHaptics();

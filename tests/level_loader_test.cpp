@@ -1,6 +1,7 @@
-// The level loader: the fixture containers are accepted, and each kind of damage refuses the whole
-// file with one line naming file, record and field. In the game a refused file leaves the player a
-// notice instead of a board, and nothing is written to the store.
+// The level loader: the fixture containers are accepted; a damaged record is refused on its own with
+// one line naming file, record and field, and only its level shows the damage notice; a file that is
+// no container at all is refused whole. The game reads its containers through an asset source, so
+// these tests hand it the damaged bytes in memory.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backends/common/memory_assets.h"
 #include "board/level_loader.h"
 #include "game_test_support.h"
 
@@ -23,23 +25,26 @@ SlotLayout layout() {
     return l;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
+std::string fixtureText(int container) {
+    std::ifstream in(fs::path(kFixtureLevels) / levelContainerFileName(container), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
 const json& validContainer() {
-    static const json doc = json::parse(readFile(fs::path(kFixtureLevels) / "container_1.json"));
+    static const json doc = json::parse(fixtureText(1));
     return doc;
 }
 
 json& ball(json& doc, int record, int bucket, int k) { return doc["levelItems"][record]["buckets"][bucket]["balls"][k]; }
 
+constexpr int kWholeFile = -1;
+
 struct Damage {
     const char* name;
     std::function<std::string()> text;  // the damaged file
+    int record;                         // the one record refused, or kWholeFile
     std::vector<std::string> mentions;  // what its one error line must name
 };
 
@@ -51,9 +56,21 @@ std::string edited(const std::function<void(json&)>& edit) {
     return doc.dump();
 }
 
+// A number JSON can write but no double can hold, put where `edit` put the marker 123456.75.
+std::string withNumber(const std::string& number, const std::function<void(json&, double)>& edit) {
+    std::string text = edited([&](json& d) { edit(d, 123456.75); });
+    const auto at = text.find("123456.75");
+    return text.replace(at, 9, number);
+}
+
 const Damage kDamages[] = {
-    {"BadJson", [] { return std::string("{\"levelItems\": [ {\"buckets\": "); }, {"not valid JSON"}},
-    {"Only149Records", [] { return edited([](json& d) { d["levelItems"].erase(149); }); }, {"field levelItems", "149 records"}},
+    {"BadJson", [] { return std::string("{\"levelItems\": [ {\"buckets\": "); }, kWholeFile, {"not valid JSON"}},
+    {"Only149Records", [] { return edited([](json& d) { d["levelItems"].erase(149); }); }, kWholeFile,
+     {"field levelItems", "149 records"}},
+    {"RunawayText", [] { return "{\"levelItems\": [\"" + std::string(1 << 20, 'a') + "\\q\"]}"; }, kWholeFile,
+     {"not valid JSON", "..."}},
+    {"NoUtf8", [] { return std::string("{\"levelItems\": [\xff\x01]}"); }, kWholeFile, {"not valid JSON", "\\xFF"}},
+    {"NoRecordList", [] { return std::string("{\"levelItems\": 1e400}"); }, kWholeFile, {"levelItems", "1e400"}},
     {"DuplicateBucketId",
      [] {
          return edited([](json& d) {
@@ -62,9 +79,8 @@ const Damage kDamages[] = {
              for (json& b : bucket["balls"]) b["bucket_id"] = 70;
          });
      },
-     {"record 7", "buckets[1].bucket_id", "used twice"}},
-    {"BallOfAnotherBucket",
-     [] { return edited([](json& d) { ball(d, 3, 0, 2)["bucket_id"] = 31; }); },
+     7, {"record 7", "buckets[1].bucket_id", "used twice"}},
+    {"BallOfAnotherBucket", [] { return edited([](json& d) { ball(d, 3, 0, 2)["bucket_id"] = 31; }); }, 3,
      {"record 3", "buckets[0].balls[2].bucket_id"}},
     {"FiveBalls",
      [] {
@@ -73,21 +89,54 @@ const Damage kDamages[] = {
              balls.push_back(balls[3]);
          });
      },
-     {"record 9", "buckets[0].balls", "5 balls"}},
-    {"ColourZero", [] { return edited([](json& d) { ball(d, 12, 1, 0)["color"] = 0; }); }, {"record 12", "buckets[1].balls[0].color"}},
-    {"ColourThirteen", [] { return edited([](json& d) { ball(d, 12, 1, 3)["color"] = 13; }); }, {"record 12", "buckets[1].balls[3].color"}},
-    {"BallOffItsSlot",
-     [] { return edited([](json& d) { ball(d, 11, 0, 1)["pos"][1] = 1.56; }); },
+     9, {"record 9", "buckets[0].balls", "5 balls"}},
+    {"ColourZero", [] { return edited([](json& d) { ball(d, 12, 1, 0)["color"] = 0; }); }, 12,
+     {"record 12", "buckets[1].balls[0].color"}},
+    {"ColourThirteen", [] { return edited([](json& d) { ball(d, 140, 1, 3)["color"] = 13; }); }, 140,
+     {"record 140", "buckets[1].balls[3].color", "colour 13"}},
+    {"BallOffItsSlot", [] { return edited([](json& d) { ball(d, 11, 0, 1)["pos"][1] = 1.56; }); }, 11,
      {"record 11", "buckets[0].balls[1].pos"}},
-    {"MissingField", [] { return edited([](json& d) { d["levelItems"][20].erase("bottom_scale"); }); }, {"record 20", "bottom_scale"}},
+    {"MissingField", [] { return edited([](json& d) { d["levelItems"][20].erase("bottom_scale"); }); }, 20,
+     {"record 20", "bottom_scale"}},
+    {"NumberBeyondDouble",
+     [] { return withNumber("1e400", [](json& d, double m) { ball(d, 140, 0, 0)["pos"][0] = m; }); }, 140,
+     {"record 140", "buckets[0].balls[0].pos[0]", "1e400", "double"}},
+    {"NegativeNumberBeyondDouble",
+     [] { return withNumber("-2e308", [](json& d, double m) { d["levelItems"][30]["bottom_position"][2] = m; }); },
+     30, {"record 30", "bottom_position[2]", "-2e308"}},
+    {"NumberBeyondFloat", [] { return edited([](json& d) { d["levelItems"][31]["bottom_scale"][0] = 1e300; }); }, 31,
+     {"record 31", "bottom_scale", "single-precision"}},
+    {"BucketIdBeyondSigned64",
+     [] {
+         return edited([](json& d) {
+             json& bucket = d["levelItems"][32]["buckets"][0];
+             bucket["bucket_id"] = UINT64_MAX;
+             for (json& b : bucket["balls"]) b["bucket_id"] = UINT64_MAX;
+         });
+     },
+     32, {"record 32", "buckets[0].bucket_id", "32-bit"}},
+    {"NoBuckets", [] { return edited([](json& d) { d["levelItems"][5]["buckets"] = json::array(); }); }, 5,
+     {"record 5", "field buckets", "no buckets"}},
+    {"NoBalls",
+     [] {
+         return edited([](json& d) {
+             for (json& bucket : d["levelItems"][6]["buckets"]) bucket["balls"] = json::array();
+         });
+     },
+     6, {"record 6", "field buckets", "no balls"}},
 };
 
 class DamagedContainer : public ::testing::TestWithParam<Damage> {};
 
 TEST(LevelLoader, AcceptsTheFixtureContainers) {
+    Resources resources;
+    resources.setAssetSource(fixtureAssets());
     for (int c = 1; c <= 4; ++c) {
-        const LevelFileResult r = loadLevelContainer(fs::path(kFixtureLevels) / levelContainerFileName(c), layout());
-        EXPECT_TRUE(r.ok()) << r.error;
+        std::string why;
+        const auto bytes = resources.readAsset(levelContainerAssetName(c), why);
+        ASSERT_TRUE(bytes) << why;
+        const LevelFileResult r = parseLevelContainer(*bytes, levelContainerFileName(c), layout());
+        EXPECT_TRUE(r.ok()) << r.firstError();
         EXPECT_EQ(r.items.size(), 150u);
     }
 }
@@ -96,24 +145,40 @@ TEST_P(DamagedContainer, IsRefusedWithOneLineNamingWhere) {
     const Damage& d = GetParam();
     const LevelFileResult r = parseLevelContainer(d.text(), "container_1.json", layout());
     EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.items.empty());
-    EXPECT_NE(r.error.find("container_1.json"), std::string::npos) << r.error;
-    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
-    for (const std::string& m : d.mentions) EXPECT_NE(r.error.find(m), std::string::npos) << r.error;
+    const auto lines = r.errorLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("container_1.json"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
+    EXPECT_LT(lines[0].size(), 400u) << lines[0];
+    EXPECT_NO_THROW(json(lines[0]).dump()) << "not UTF-8: " << lines[0];
+    for (const std::string& m : d.mentions) EXPECT_NE(lines[0].find(m), std::string::npos) << lines[0];
+    if (d.record == kWholeFile) {
+        EXPECT_TRUE(r.items.empty());
+        return;
+    }
+    // Only the damaged record goes; the other 149 read as they are in the intact file.
+    ASSERT_EQ(r.items.size(), 150u);
+    const LevelFileResult intact = parseLevelContainer(validContainer().dump(), "container_1.json", layout());
+    for (int i = 0; i < 150; ++i) {
+        EXPECT_EQ(r.accepted(i), i != d.record) << "record " << i;
+        if (i != d.record) EXPECT_EQ(r.items[size_t(i)].buckets.size(), intact.items[size_t(i)].buckets.size());
+    }
 }
 
-// The game on a folder whose first container is damaged, the others copied from the fixtures.
-TEST_P(DamagedContainer, GameShowsTheDamageAndWritesNothing) {
-    const Damage& d = GetParam();
-    const fs::path dir = fs::temp_directory_path() / ("ballsort_damaged_" + std::string(d.name));
-    fs::create_directories(dir);
-    for (int c = 2; c <= 4; ++c)
-        fs::copy_file(fs::path(kFixtureLevels) / levelContainerFileName(c), dir / levelContainerFileName(c),
-                      fs::copy_options::overwrite_existing);
-    std::ofstream(dir / "container_1.json") << d.text();
+// The game's data with the first container replaced by `container1`.
+std::shared_ptr<MemoryAssets> assetsWith(std::string container1) {
+    auto assets = std::make_shared<MemoryAssets>();
+    assets->put(levelContainerAssetName(1), std::move(container1));
+    for (int c = 2; c <= 4; ++c) assets->put(levelContainerAssetName(c), fixtureText(c));
+    return assets;
+}
 
-    const auto before = playedStore(2);
-    GameRun run(before, dir.string());
+// The damaged record's level shows the notice, with the one line; a level beside it plays.
+TEST_P(DamagedContainer, GameRefusesOnlyTheDamagedLevel) {
+    const Damage& d = GetParam();
+    const int32_t damagedLevel = d.record == kWholeFile ? 2 : d.record;
+    const auto before = playedStore(damagedLevel);
+    GameRun run(before, assetsWith(d.text()));
     run.host->frames(30);
     const auto errors = run.errors();
     ASSERT_EQ(errors.size(), 1u);
@@ -122,22 +187,42 @@ TEST_P(DamagedContainer, GameShowsTheDamageAndWritesNothing) {
     EXPECT_TRUE(run.gm().levelDataDamaged->activeSelf());
     EXPECT_EQ(run.store.all(), before);
 
-    // The level's record is not parsed again on a reload, and the notice comes back.
+    // The file is not read again on a reload: the notice comes back without a new line.
     run.engine().loadScene(0);
     run.host->frames(2);
     EXPECT_EQ(run.errors().size(), 1u);
     EXPECT_TRUE(run.gm().levelDataDamaged->activeSelf());
-    fs::remove_all(dir);
+
+    // The level after it plays, unless the whole file went.
+    run.reloadAt(damagedLevel + 1);
+    EXPECT_EQ(run.errors().size(), 1u);
+    if (d.record == kWholeFile) {
+        EXPECT_EQ(run.level(), nullptr);
+    } else {
+        ASSERT_NE(run.level(), nullptr);
+        EXPECT_FALSE(run.gm().levelDataDamaged->activeSelf());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Loader, DamagedContainer, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Colour 13 in record 140 of the first container: level 141 shows the notice, and every other level
+// of that container still builds its board.
+TEST(LevelLoader, OneDamagedRecordLeavesTheOther149Playable) {
+    GameRun run(playedStore(0), assetsWith(edited([](json& d) { ball(d, 140, 1, 3)["color"] = 13; })));
+    for (int32_t level = 0; level < 150; ++level) {
+        run.reloadAt(level);
+        EXPECT_EQ(run.level() == nullptr, level == 140) << "level index " << level;
+        EXPECT_EQ(run.gm().levelDataDamaged->activeSelf(), level == 140) << "level index " << level;
+    }
+    EXPECT_EQ(run.errors().size(), 1u);
+}
+
 TEST(LevelLoader, LevelsOfAcceptedContainersStillPlay) {
-    const fs::path dir = fs::temp_directory_path() / "ballsort_damaged_second";
-    fs::create_directories(dir);
-    fs::copy_file(fs::path(kFixtureLevels) / "container_1.json", dir / "container_1.json", fs::copy_options::overwrite_existing);
-    GameRun run(playedStore(3), dir.string());  // containers 2..4 are missing
+    auto assets = std::make_shared<MemoryAssets>();
+    assets->put(levelContainerAssetName(1), fixtureText(1));  // containers 2..4 are missing
+    GameRun run(playedStore(3), assets);
     // Only the container of the level is read, so the missing ones cost nothing yet.
     EXPECT_TRUE(run.errors().empty());
     ASSERT_NE(run.level(), nullptr);
@@ -147,10 +232,18 @@ TEST(LevelLoader, LevelsOfAcceptedContainersStillPlay) {
     run.host->frames(2);
     const auto errors = run.errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].text.find("container_2.json"), std::string::npos);
+    EXPECT_NE(errors[0].text.find("container_2.json: cannot be opened (no such file)"), std::string::npos)
+        << errors[0].text;
     EXPECT_EQ(run.level(), nullptr);
     EXPECT_TRUE(run.gm().levelDataDamaged->activeSelf());
-    fs::remove_all(dir);
+}
+
+// What the game says when a container cannot be read at all, by what the asset source found.
+TEST(LevelLoader, NamesWhyAContainerCouldNotBeRead) {
+    EXPECT_EQ(unreadableLevelContainer("/d/container_2.json", "no such file").error,
+              "Level data refused: /d/container_2.json: cannot be opened (no such file)");
+    EXPECT_EQ(unreadableLevelContainer("/d/container_2.json", "is a folder, not a file").error,
+              "Level data refused: /d/container_2.json: is a folder, not a container file");
 }
 
 }  // namespace

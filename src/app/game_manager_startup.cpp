@@ -108,10 +108,11 @@ void GameManager::LoadLevel() {
     const LevelItems* container = level_item_container.get();
     const LevelItem* record = container ? container->record(current_level - leveloffset) : nullptr;
     if (!record) {
-        // A refused file holds no records and was reported when it was read; anything else is new.
+        // A refused file holds no records, a refused record is marked; both were reported when the
+        // file was read. Anything else is new.
         if (!container)
             log().error("LoadLevel: the scene has no level container for level " + std::to_string(current_level));
-        else if (container->size() != 0)
+        else if (container->size() != 0 && !container->isRefused(current_level - leveloffset))
             log().error("LoadLevel: no level record for level " + std::to_string(current_level));
         showLevelDataDamaged();
         return;

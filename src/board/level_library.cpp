@@ -1,55 +1,51 @@
 #include "board/level_library.h"
 
-#include <filesystem>
-
 #include "platform/log.h"
+#include "platform/resources.h"
 
 namespace bs {
 
-void LevelLibrary::switchTo(const std::string& directory) {
-    if (provided_ || directory == directory_) return;
-    containers_ = {};
-    read_ = {};
-    loaded_ = false;
-    directory_ = directory;
-}
+namespace {
+LevelItemList emptyList() { return std::make_shared<const std::vector<LevelItem>>(); }
+}  // namespace
 
-LevelItemList LevelLibrary::container(const std::string& directory, const SlotLayout& layout, int index) {
-    if (index < 0 || index >= kLevelContainerCount) return std::make_shared<const std::vector<LevelItem>>();
-    switchTo(directory);
+ContainerRecords LevelLibrary::container(const Resources& resources, const SlotLayout& layout, int index) {
+    if (index < 0 || index >= kLevelContainerCount) return {};
     const size_t c = size_t(index);
-    if (!provided_ && !read_[c]) {
-        LevelFileResult r = loadLevelContainer(std::filesystem::path(directory) / levelContainerFileName(index + 1), layout);
-        if (!r.ok()) log().error(r.error);
-        containers_.errors[c] = std::move(r.error);
+    if (!read_[c]) {
+        const std::string asset = levelContainerAssetName(index + 1);
+        const std::string where = resources.assetLocation(asset);
+        std::string why;
+        const std::optional<std::string> bytes = resources.readAsset(asset, why);
+        LevelFileResult r = bytes ? parseLevelContainer(*bytes, where, layout) : unreadableLevelContainer(where, why);
+        std::vector<bool> refused;
+        for (const RefusedRecord& record : r.refused) {
+            if (refused.size() <= size_t(record.record)) refused.resize(size_t(record.record) + 1);
+            refused[size_t(record.record)] = true;
+        }
+        containers_.errors[c] = r.errorLines();
+        for (const std::string& line : containers_.errors[c]) log().error(line);
         containers_.lists[c] = std::make_shared<const std::vector<LevelItem>>(std::move(r.items));
+        containers_.refused[c] = std::move(refused);
         read_[c] = true;
     }
-    return containers_.lists[c] ? containers_.lists[c] : std::make_shared<const std::vector<LevelItem>>();
+    return {containers_.lists[c] ? containers_.lists[c] : emptyList(), containers_.refused[c]};
 }
 
-const LevelContainers& LevelLibrary::containers(const std::string& directory, const SlotLayout& layout) {
-    if (loaded_ && (provided_ || directory == directory_)) return containers_;
-    for (int c = 0; c < kLevelContainerCount; ++c) container(directory, layout, c);
-    loaded_ = true;
+const LevelContainers& LevelLibrary::containers(const Resources& resources, const SlotLayout& layout) {
+    for (int c = 0; c < kLevelContainerCount; ++c) container(resources, layout, c);
     return containers_;
 }
 
 void LevelLibrary::provide(LevelContainers containers) {
     for (auto& list : containers.lists)
-        if (!list) list = std::make_shared<const std::vector<LevelItem>>();
+        if (!list) list = emptyList();
     containers_ = std::move(containers);
-    directory_.clear();
-    loaded_ = true;
     read_.fill(true);
-    provided_ = true;
 }
 
 void LevelLibrary::forget() {
-    loaded_ = false;
     read_ = {};
-    provided_ = false;
-    directory_.clear();
     containers_ = {};
 }
 

@@ -13,10 +13,9 @@ class Scene;
 
 namespace bs::content {
 
-struct GameSetup {
-    // Folder holding container_1.json .. container_4.json.
-    std::string levelsDir = BALLSORT_ASSETS_DIR "/levels";
-};
+// The game's data files (the level containers under "levels/") come through the engine's resources
+// from the asset source the backend set; nothing here names a folder.
+struct GameSetup {};
 
 // Registers the assets (once per engine, that is once per run) and the scene 0 builder.
 void installGame(Engine& engine, const GameSetup& setup = {});

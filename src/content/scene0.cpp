@@ -53,15 +53,16 @@ void themeMeshLists(Scene& scene, GameManager& gm) {
     }
 }
 
-void levelContainers(Scene& scene, GameManager& gm, const GameSetup& setup) {
+void levelContainers(Scene& scene, GameManager& gm) {
     Ref<LevelItems>* fields[kLevelContainerCount] = {&gm.container_1, &gm.container_2, &gm.container_3, &gm.container_4};
-    // The library belongs to the engine and outlives every scene of it.
+    // The library and the resources belong to the engine and outlive every scene of it.
     LevelLibrary& library = levelLibraryOf(scene.engine());
+    const Resources& resources = scene.engine().resources();
     for (int c = 0; c < kLevelContainerCount; ++c) {
         SceneObject& o = scene.createObject("LevelContainer_" + std::to_string(c + 1));
         LevelItems& items = o.addComponent<LevelItems>();
         // Read when the level needs it: a level start parses one file, not four.
-        items.source = [&library, dir = setup.levelsDir, c] { return library.container(dir, slotLayout(), c); };
+        items.source = [&library, &resources, c] { return library.container(resources, slotLayout(), c); };
         *fields[c] = &items;
     }
 }
@@ -125,7 +126,7 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     gm.particles = &particles;
 
     themeMeshLists(scene, gm);
-    levelContainers(scene, gm, setup);
+    levelContainers(scene, gm);
 
     SceneObject& tester = scene.createObject("LevelTester");
     tester.addComponent<LevelTester>().gm = &gm;

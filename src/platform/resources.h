@@ -39,6 +39,7 @@ public:
         }
         return assets_->read(name, error);
     }
+    std::string assetLocation(const std::string& name) const { return assets_ ? assets_->locate(name) : name; }
 
 private:
     std::map<std::string, MaterialPtr> materials_;

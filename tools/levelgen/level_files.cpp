@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "backends/common/folder_assets.h"
 #include "board/level_loader.h"
 #include "container_writer.h"
 #include "content/bucket_layout.h"
@@ -35,6 +36,16 @@ solver::Limits verifyLimits() {
     limits.state_budget = 1'000'000;
     limits.time_budget = std::chrono::seconds(20);
     return limits;
+}
+
+// Container `container` (1-based) of `dir`, through the game's loader.
+LevelFileResult readContainer(const std::filesystem::path& dir, int container) {
+    const FolderAssets folder(dir);
+    const std::string name = levelContainerFileName(container);
+    std::string why;
+    const std::optional<std::string> bytes = folder.read(name, why);
+    return bytes ? parseLevelContainer(*bytes, folder.locate(name), gameSlots())
+                 : unreadableLevelContainer(folder.locate(name), why);
 }
 
 }  // namespace
@@ -88,10 +99,9 @@ std::string writeLevelFiles(const std::filesystem::path& dir, const std::vector<
 }
 
 std::string checkWrittenFiles(const std::filesystem::path& dir, const std::vector<GeneratedLevel>& levels) {
-    const SlotLayout slots = gameSlots();
     for (int c = 0; c < kContainers; ++c) {
-        const LevelFileResult file = loadLevelContainer(dir / levelContainerFileName(c + 1), slots);
-        if (!file.ok()) return file.error;
+        const LevelFileResult file = readContainer(dir, c + 1);
+        if (!file.ok()) return file.firstError();
         for (int r = 0; r < kRecordsPerContainer; ++r) {
             const GeneratedLevel& g = levels[std::size_t(c * kRecordsPerContainer + r)];
             const solver::Layout read = layoutOf(file.items[std::size_t(r)]);
@@ -107,11 +117,10 @@ std::string checkWrittenFiles(const std::filesystem::path& dir, const std::vecto
 VerifyResult verifyLevelFiles(const std::filesystem::path& dir, int threads,
                               const std::function<void(int done, int total)>& progress) {
     VerifyResult result;
-    const SlotLayout slots = gameSlots();
     for (int c = 1; c <= kContainers; ++c) {
-        const LevelFileResult file = loadLevelContainer(dir / levelContainerFileName(c), slots);
+        const LevelFileResult file = readContainer(dir, c);
         if (!file.ok()) {
-            result.error = file.error;
+            result.error = file.firstError();
             return result;
         }
         for (const LevelItem& item : file.items) {

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/fresh_run.h"
+#include "backends/common/folder_assets.h"
 #include "content/game_setup.h"
 #include "platform/log.h"
 #include "state_dump.h"
@@ -31,9 +32,10 @@ void Simulator::launch() {
     EngineHost& engine = host_->engine();
     engine.setScreenSize(options_.width, options_.height);
     if (options_.seed) engine.random().setSeed(*options_.seed);
-    content::GameSetup setup;
-    if (!options_.levelsDir.empty()) setup.levelsDir = options_.levelsDir;
-    content::installGame(engine, setup);
+    auto assets = std::make_shared<FolderAssets>(BALLSORT_ASSETS_DIR);
+    if (!options_.levelsDir.empty()) assets->mount("levels", options_.levelsDir);
+    engine.resources().setAssetSource(std::move(assets));
+    content::installGame(engine);
     engine.launch(options_.scene);
 }
 
@@ -44,7 +46,10 @@ void Simulator::frames(int count) {
 void Simulator::dump(std::ostream& out) {
     stashRecords();
     SinceLastDump since{log().take(), std::exchange(haptics_, {}), std::exchange(analytics_, {})};
-    out << stateDump(engine(), store_, since).dump() << std::endl;
+    // Log lines can quote outside input (a file's path, a damaged file's bytes): bytes that are no
+    // UTF-8 are written as U+FFFD rather than stopping the run.
+    out << stateDump(engine(), store_, since).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+        << std::endl;
 }
 
 }  // namespace bs::sim

@@ -7,6 +7,7 @@
 
 #include "app/fresh_run.h"
 #include "backends/desktop/core/desktop_prefs.h"
+#include "backends/desktop/core/game_assets.h"
 #include "backends/desktop/core/write_journal.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/sdl_vibrator.h"
@@ -54,9 +55,8 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
     engine_->setPreferenceStore(prefs_.store.get());
     engine_->services().provide<Vibrator>(std::make_shared<SdlVibrator>());
     if (options.seed) engine_->random().setSeed(*options.seed);
-    content::GameSetup setup;
-    if (options.levelsDir) setup.levelsDir = *options.levelsDir;
-    content::installGame(*engine_, setup);
+    engine_->resources().setAssetSource(openGameAssets(options.levelsDir));
+    content::installGame(*engine_);
     const DrawableSize size = window_.drawableSize();
     engine_->setScreenSize(size.width, size.height);
     engine_->launch(options.scene);

@@ -1,6 +1,7 @@
 #include "backends/desktop/game/window_script_host.h"
 
 #include "app/fresh_run.h"
+#include "backends/desktop/core/game_assets.h"
 #include "content/game_setup.h"
 
 namespace bs::desktop {
@@ -12,9 +13,8 @@ void WindowScriptHost::launch() {
     engine_->setPreferenceStore(&store_);
     engine_->setScreenSize(options_.width, options_.height);
     if (options_.seed) engine_->random().setSeed(*options_.seed);
-    content::GameSetup setup;
-    if (options_.levelsDir) setup.levelsDir = *options_.levelsDir;
-    content::installGame(*engine_, setup);
+    engine_->resources().setAssetSource(openGameAssets(options_.levelsDir));
+    content::installGame(*engine_);
     engine_->launch(options_.scene);
 }
 

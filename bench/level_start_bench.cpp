@@ -1,0 +1,77 @@
+// Starting the last level from its committed container: a new run of the game (the container not yet
+// read, so the first scene start reads and checks it) and a scene reload on the same run (records
+// already parsed). Both end when the board of level 600 is built.
+#include <benchmark/benchmark.h>
+
+#include "app/fresh_run.h"
+#include "app/game_manager.h"
+#include "backends/common/folder_assets.h"
+#include "backends/headless/headless_host.h"
+#include "board/level_loader.h"
+#include "content/bucket_layout.h"
+#include "content/game_setup.h"
+#include "platform/log.h"
+
+namespace bs {
+namespace {
+
+constexpr int32_t kLastLevel = 599;
+
+std::unique_ptr<HeadlessHost> startLastLevel(MemoryPreferenceStore& store) {
+    startFreshRun();
+    for (const char* key : {"installed", "tutorial_done"}) store.write(key, 1);
+    store.write("level", kLastLevel);
+    auto host = std::make_unique<HeadlessHost>(60, &store);
+    host->engine().resources().setAssetSource(std::make_shared<FolderAssets>(BALLSORT_ASSETS_DIR));
+    content::installGame(host->engine());
+    host->engine().launch();
+    host->frames(1);
+    return host;
+}
+
+GameManager& controller(HeadlessHost& host) {
+    return *host.engine().scene().find("GameManager")->getComponent<GameManager>();
+}
+
+void BM_LevelStart600FreshRun(benchmark::State& state) {
+    for (auto _ : state) {
+        MemoryPreferenceStore store;
+        auto host = startLastLevel(store);
+        if (!controller(*host).levelManager()) state.SkipWithError("level 600 was not built");
+        log().take();
+    }
+}
+BENCHMARK(BM_LevelStart600FreshRun)->Unit(benchmark::kMillisecond);
+
+void BM_LevelStart600SceneReload(benchmark::State& state) {
+    MemoryPreferenceStore store;
+    auto host = startLastLevel(store);
+    EngineHost& engine = host->engine();
+    for (auto _ : state) {
+        engine.loadScene(0);
+        engine.step(1.0f / 60);
+        engine.step(1.0f / 60);
+        benchmark::DoNotOptimize(controller(*host).levelManager());
+    }
+    if (!controller(*host).levelManager()) state.SkipWithError("level 600 was not built");
+    log().take();
+}
+BENCHMARK(BM_LevelStart600SceneReload)->Unit(benchmark::kMicrosecond);
+
+// The part of a fresh start spent on the level data: container_4.json (1 MB) read and checked.
+void BM_ReadAndCheckContainer4(benchmark::State& state) {
+    const FolderAssets assets(BALLSORT_ASSETS_DIR);
+    SlotLayout slots;
+    for (int e = 0; e < 4; ++e) slots.points[size_t(e)] = content::slotPoint(e);
+    for (auto _ : state) {
+        std::string why;
+        const auto bytes = assets.read(levelContainerAssetName(4), why);
+        const LevelFileResult r = parseLevelContainer(bytes ? *bytes : std::string(), "container_4.json", slots);
+        if (!r.ok()) state.SkipWithError(r.firstError().c_str());
+        benchmark::DoNotOptimize(r.items.data());
+    }
+}
+BENCHMARK(BM_ReadAndCheckContainer4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bs
