@@ -5,13 +5,25 @@
 
 #include "app/fresh_run.h"
 #include "app/game_manager.h"
+#include "backends/common/folder_assets.h"
 #include "backends/script/bucket_tap.h"
 #include "board/level_library.h"
 #include "content/bucket_layout.h"
 #include "content/game_setup.h"
+#include "platform/resources.h"
 #include "platform/widgets.h"
 
 namespace bs::sim {
+
+namespace {
+
+std::shared_ptr<FolderAssets> assetsWith(const std::string& levelsDir) {
+    auto assets = std::make_shared<FolderAssets>(BALLSORT_ASSETS_DIR);
+    if (!levelsDir.empty()) assets->mount("levels", levelsDir);
+    return assets;
+}
+
+}  // namespace
 
 void provideLevels(EngineHost& engine, const std::string& levelsDir) {
     static std::map<std::string, LevelContainers> parsed;
@@ -19,15 +31,15 @@ void provideLevels(EngineHost& engine, const std::string& levelsDir) {
     if (it == parsed.end()) {
         SlotLayout layout;
         for (int entry = 0; entry < 4; ++entry) layout.points[size_t(entry)] = content::slotPoint(entry);
-        it = parsed.emplace(levelsDir, LevelLibrary().containers(levelsDir, layout)).first;
+        Resources resources;
+        resources.setAssetSource(assetsWith(levelsDir));
+        it = parsed.emplace(levelsDir, LevelLibrary().containers(resources, layout)).first;
     }
     content::levelLibraryOf(engine).provide(it->second);
 }
 
 AutoplayHost::AutoplayHost(AutoplayHostOptions options, PreferenceStore& store)
-    : options_(std::move(options)), store_(store) {
-    if (options_.levelsDir.empty()) options_.levelsDir = content::GameSetup{}.levelsDir;
-}
+    : options_(std::move(options)), store_(store) {}
 
 AutoplayHost::~AutoplayHost() = default;
 
@@ -38,10 +50,9 @@ void AutoplayHost::launch() {
     EngineHost& e = host_->engine();
     e.setScreenSize(options_.width, options_.height);
     e.random().setSeed(options_.seed);
+    e.resources().setAssetSource(assetsWith(options_.levelsDir));
     provideLevels(e, options_.levelsDir);
-    content::GameSetup setup;
-    setup.levelsDir = options_.levelsDir;
-    content::installGame(e, setup);
+    content::installGame(e);
     e.launch();
 }
 
