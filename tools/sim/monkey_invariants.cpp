@@ -1,6 +1,7 @@
 #include "monkey_invariants.h"
 
 #include <map>
+#include <vector>
 
 #include "app/game_manager.h"
 #include "board/ball.h"
@@ -42,11 +43,15 @@ std::string boardProblem(GameManager& gm, LevelManager& lm) {
     const Ball* held = gm.isPicked ? gm.ball.get() : nullptr;
     if (gm.isPicked && !held) return "a ball is held but the reference to it is empty";
     if (held) ++seen[held];
-    for (const auto& owned : lm.object().scene().objects()) {
-        const SceneObject& o = *owned;
+    // Every ball of the level's object tree.
+    std::vector<const SceneObject*> open{&lm.object()};
+    while (!open.empty()) {
+        const SceneObject& o = *open.back();
+        open.pop_back();
+        for (const SceneObject* child : o.children()) open.push_back(child);
         if (!o.alive()) continue;
         const Ball* ball = o.getComponent<Ball>();
-        if (!ball || !isUnder(o, lm.object())) continue;
+        if (!ball) continue;
         const int count = seen[ball];
         if (count != 1)
             return "ball " + o.name() + " (colour " + std::to_string(ball->color) + ") is in " + std::to_string(count) +
