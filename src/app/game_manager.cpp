@@ -22,8 +22,35 @@ constexpr std::array<int32_t, 25> kRewardFeeCycle = {
 
 }  // namespace
 
-GameManager::GameManager() {
-    fillTables();
+namespace {
+
+struct FixedTables {
+    std::vector<int32_t> rewardfees, bonus10x, rateLevel, coins;
+};
+
+const FixedTables& fixedTables() {
+    static const FixedTables tables = [] {
+        FixedTables t;
+        t.rewardfees.reserve(600);
+        for (int32_t level = 0; level < 600; ++level)
+            t.rewardfees.push_back(level < 75 ? kFirstRewardFees[size_t(level)]
+                                              : kRewardFeeCycle[size_t((level - 75) % 25)]);
+        for (int32_t level = 0; level < 150; ++level) t.bonus10x.push_back(level == 11 || level % 5 == 3 ? 1 : 0);
+        t.rateLevel = {3, 7, 11, 18, 29, 40, 65};
+        t.coins = {17, 17, 17, 16, 16, 16, 16, 21, 21, 21, 15, 27};
+        return t;
+    }();
+    return tables;
+}
+
+}  // namespace
+
+// The tables are constants of the game: built once per process, shared by every scene's controller.
+GameManager::GameManager()
+    : rewardfees(fixedTables().rewardfees),
+      bonus10x(fixedTables().bonus10x),
+      rateLevel(fixedTables().rateLevel),
+      coins(fixedTables().coins) {
     defineOperation("LoadLevel", [this] { LoadLevel(); });
     defineOperation("LevelIsFinished", [this] { LevelIsFinished(); });
     defineOperation("UpdateCoin", [this] { UpdateCoin(); });
@@ -31,16 +58,8 @@ GameManager::GameManager() {
     defineOperation("RequestBannerAd", [this] { RequestBannerAd(); });
     defineOperation("ShowInterstitialAd", [this] { ShowInterstitialAd(); });
     defineOperation("_LevelFinished", [this] { _LevelFinished(); });
+    defineProgressOperations();
     defineSettingsOperations();
-}
-
-void GameManager::fillTables() {
-    rewardfees.reserve(600);
-    for (int32_t level = 0; level < 600; ++level)
-        rewardfees.push_back(level < 75 ? kFirstRewardFees[size_t(level)] : kRewardFeeCycle[size_t((level - 75) % 25)]);
-    for (int32_t level = 0; level < 150; ++level) bonus10x.push_back(level == 11 || level % 5 == 3 ? 1 : 0);
-    rateLevel = {3, 7, 11, 18, 29, 40, 65};
-    coins = {17, 17, 17, 16, 16, 16, 16, 21, 21, 21, 15, 27};
 }
 
 LevelManager* GameManager::levelManager() const { return level_.get(); }

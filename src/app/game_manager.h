@@ -15,7 +15,11 @@
 namespace bs {
 
 class Ball;
+class Button;
+class Image;
+class PercentAnimation;
 class RewardedAd;
+class ThemeSelectionBallContainer;
 class Background;
 class Bucket;
 class LevelItems;
@@ -66,16 +70,51 @@ public:
     // --- level end ---
     float kacsn = 0;  // seconds the level took
 
-    // --- fixed tables of the completion screen, ads and rate prompt ---
-    std::vector<int32_t> rewardfees;  // 600 entries
-    std::vector<int32_t> bonus10x;    // 150 entries
-    std::vector<int32_t> rateLevel;
-    std::vector<int32_t> coins;
-    float targetAmount = 0.1f;
+    // --- fixed tables of the completion screen, ads and rate prompt (built once per process) ---
+    const std::vector<int32_t>& rewardfees;  // 600 entries
+    const std::vector<int32_t>& bonus10x;    // 150 entries
+    const std::vector<int32_t>& rateLevel;
+    const std::vector<int32_t>& coins;
     RewardedResult rewarded_result = none;
+
+    // --- progress: completion screen, navigation, themes screen ---
+    float targetAmount = 0.1f;
+    int32_t last_reward_percent = 0;
+    int32_t rewarded_coin = 0;
+    Ref<PercentAnimation> pa;
+    Ref<SceneObject> UiNextLevel, UiRateUs, UIsupriseResult;
+    Ref<SceneObject> uiNextLevelButton, uiGet10xButton, uiGetFreeItemButton;
+    Ref<TextLabel> finish_rewarded_percent_text, finish_rewarded_coin_text, get10xtext, get10xtext2;
+    std::vector<Ref<SceneObject>> levels;  // authored; only its count is read
+    Ref<SceneObject> UiThemes, uiBallSelection, uiBucketSelection, p1, p2, p3;
+    Ref<ThemeSelectionBallContainer> ThemeBallSelection, ThemeBucketSelection;
+
+    void SetAmount();
+    void runAnimation();
+    void EnableNextLevelButton();
+    void Check10xBonus(int32_t l);
+    void LoadNextLevel();
+    void LevelRestart();
+    void ResetGame();
+    void WaitUpdate();
+    void ThemeSelection();
+    void ShowBucketSelectionPage();
+    void ShowBallSelectionPage();
+    void ResetThemeSelection();
+    void a1_update(const Tween& t);
+    void a2_update(const Tween& t);
+    void b1_update(const Tween& t);
+    void b2_update(const Tween& t);
+    void a1_complete(const Tween& t);
+    void ShowBucketsDone(const Tween& t);
+    void ShowBallsDone(const Tween& t);
+    void CloseThemeResetAnimations(const Tween& t);
 
     // --- ads ---
     std::shared_ptr<RewardedAd> rewardedAd;  // none until InitAds has run
+    void Get10XCoin(Button& b);
+    void GetFreeItem(Button& b);
+    void RateYes();
 
     // --- coins ---
     Ref<TextLabel> coinThemeText;
@@ -116,7 +155,7 @@ public:
     const char* kindName() const override { return "GameManager"; }
 
 private:
-    void fillTables();
+    void defineProgressOperations();
     void defineSettingsOperations();
     LevelItems* containerFor(int32_t level, int32_t& offset) const;
     void placeFloor(const LevelManager& lm) const;

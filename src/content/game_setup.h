@@ -27,7 +27,4 @@ LevelLibrary& levelLibraryOf(Engine& engine);
 // screens, the theme mesh lists, the level containers and the "Bucket" and "Ball" templates.
 void buildScene0(Scene& scene, const GameSetup& setup);
 
-// `--levels DIR` or `--levels=DIR`; the last one wins.
-std::optional<std::string> findLevelsArgument(int argc, const char* const argv[]);
-
 }  // namespace bs::content

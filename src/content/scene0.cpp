@@ -100,15 +100,10 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     gm.fbh = &helper;
     rig.gm = &gm;
 
-    const Screens screens = buildScreens(scene);
+    const Screens screens = buildScreens(scene, gm);
     gm.LevelString = screens.levelString;
-    gm.LevelStringEndUI = screens.levelStringEndUI;
     gm.UserCoin = screens.userCoin;
-    gm.textNextLevel = screens.textNextLevel;
-    gm.textNextLevel2 = screens.textNextLevel2;
-    gm.UiAllLevelsFinished = screens.uiAllLevelsFinished;
     gm.UITutorial = screens.uiTutorial;
-    gm.coinThemeText = screens.coinThemeText;
     gm.levelDataDamaged = screens.levelDataDamaged;
 
     // The tutorial board plays itself; it starts hidden.
@@ -118,7 +113,10 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     buildTutorial(scene, gm, tutorialBoard, *screens.uiTutorial);
     SceneObject& canvas = *scene.findIncludingInactive("Canvas");
     buildSettingsScreen(scene, canvas, gm);
-    buildScreenEffects(scene, canvas, *screens.uiNextLevel);
+    buildScreenEffects(scene, canvas);
+    // The progress screens last: they cover everything on the play screen when they open.
+    buildProgressScreens(scene, canvas, gm);
+    shineRewardBox(*scene.findIncludingInactive("RewardGift"));
 
     SceneObject& particles = scene.createObject("Particles");
     particles.addComponent<ConfettiBurst>();
@@ -143,18 +141,6 @@ void installGame(Engine& engine, const GameSetup& setup) {
     levelLibraryOf(engine);
     engine.setSceneBuilder(0, [setup](Scene& scene) { buildScene0(scene, setup); });
     engine.setSceneBuilder(kDebugScene, buildDebugScene);
-}
-
-std::optional<std::string> findLevelsArgument(int argc, const char* const argv[]) {
-    std::optional<std::string> found;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--levels")
-            found = i + 1 < argc ? std::string(argv[++i]) : std::string();
-        else if (arg.rfind("--levels=", 0) == 0)
-            found = arg.substr(9);
-    }
-    return found;
 }
 
 }  // namespace bs::content

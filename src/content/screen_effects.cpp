@@ -16,7 +16,7 @@ namespace {
 
 void menuBalls(Scene& scene, SceneObject& canvas) {
     SceneObject& row = scene.createObject("MenuBalls", &canvas);
-    row.addComponent<UiRect>().place({0.5f, 0}, {0, 268}, {300, 60});
+    row.addComponent<UiRect>().place({0.5f, 0}, {0, 300}, {300, 60});  // just under the level caption
     MainMenuBallController& controller = row.addComponent<MainMenuBallController>();
     controller.start = {0.2f, 0.2f, 1};
     controller.end = {1, 1, 1};
@@ -45,27 +45,23 @@ void launchFade(Scene& scene) {
     c.fadeTime = kLaunchFadeSeconds - c.blackScreenDuration;
 }
 
-void rewardBoxShine(Scene& scene, SceneObject& completionScreen) {
-    SceneObject& box = scene.createObject("RewardBox", &completionScreen);
-    box.addComponent<UiRect>().place({0.5f, 0.55f}, {0, 0}, {260, 260});
-    Image& image = box.addComponent<Image>();
-    image.sprite = "star";
-    image.color = {1.0f, 0.80f, 0.22f, 1};
+}  // namespace
+
+void shineRewardBox(SceneObject& box) {
+    Image* image = box.getComponent<Image>();
+    if (!image) return;
     auto material = std::make_shared<Material>();
     material->name = "reward_box_shine";
     material->shading = Shading::Unlit;
     material->setFloat("_ShineLocation", 0.6f);
-    image.material = material;
+    image->material = material;
     UIImageShine& shine = box.addComponent<UIImageShine>();
     shine.spriteMaterial = material;
     shine.speed = 1.5f;
 }
 
-}  // namespace
-
-void buildScreenEffects(Scene& scene, SceneObject& canvas, SceneObject& completionScreen) {
+void buildScreenEffects(Scene& scene, SceneObject& canvas) {
     menuBalls(scene, canvas);
-    rewardBoxShine(scene, completionScreen);
     launchFade(scene);
 }
 

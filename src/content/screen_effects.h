@@ -12,6 +12,9 @@ namespace bs::content {
 // The fade lasts this long from launch (opaque part and fade together).
 inline constexpr float kLaunchFadeSeconds = 0.45f;
 
-void buildScreenEffects(Scene& scene, SceneObject& canvas, SceneObject& completionScreen);
+// The fade and the menu balls (on the play screen, under every panel built after them).
+void buildScreenEffects(Scene& scene, SceneObject& canvas);
+// The shine on the completion screen's reward box.
+void shineRewardBox(SceneObject& box);
 
 }  // namespace bs::content

@@ -1,9 +1,11 @@
-// The screens of the game scene: the labels over the board and the panels that start hidden.
+// The screens of the game scene: the play screen's labels and buttons, and the panels that start
+// hidden (the progress screens are built by buildProgressScreens).
 #pragma once
 
 #include "platform/ref.h"
 
 namespace bs {
+class GameManager;
 class Scene;
 class SceneObject;
 class TextLabel;
@@ -12,17 +14,19 @@ class TextLabel;
 namespace bs::content {
 
 struct Screens {
+    SceneObject* canvas = nullptr;
     Ref<TextLabel> levelString, userCoin;
-    Ref<SceneObject> uiNextLevel;  // the completion screen
-    Ref<TextLabel> levelStringEndUI, textNextLevel, textNextLevel2;
-    Ref<SceneObject> uiAllLevelsFinished;
+    Ref<SceneObject> restartButton, themesButton;
     Ref<SceneObject> uiTutorial;
-    Ref<SceneObject> uiThemes;
-    Ref<TextLabel> coinThemeText;
     Ref<SceneObject> levelDataDamaged;
 };
 
-// Everything under one "Canvas" root; every panel except the play labels starts inactive.
-Screens buildScreens(Scene& scene);
+// Everything under one "Canvas" root; every panel except the play screen starts inactive. The play
+// screen's buttons run the controller's operations.
+Screens buildScreens(Scene& scene, GameManager& gm);
+
+// The completion screen, the all-levels-finished screen, the themes screen with its two pages, the
+// surprise screen and the rate prompt, wired into the controller (screens_progress.cpp).
+void buildProgressScreens(Scene& scene, SceneObject& canvas, GameManager& gm);
 
 }  // namespace bs::content

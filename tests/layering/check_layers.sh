@@ -20,6 +20,9 @@ forbid "game code includes an engine internal, a backend or a tool" 'engine/|bac
 # shellcheck disable=SC2086
 forbid "game code includes an operating-system, window, GL or database library" \
   'SDL|GL/|GLES|EGL|sqlite3|emscripten|curl/|unistd\.h|pthread\.h' $game
+# shellcheck disable=SC2086
+forbid "game code opens files or starts threads of its own (data comes through the engine's resources)" \
+  'filesystem>|fstream>|cstdio>|mutex>|thread>' app board progress services presentation
 forbid "a platform interface includes an engine internal or a backend" 'engine/|backends/' platform
 forbid "the engine includes a backend" 'backends/' engine
 [ $status -eq 0 ] && echo "layers hold"

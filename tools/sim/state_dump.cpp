@@ -1,5 +1,7 @@
 #include "state_dump.h"
 
+#include "state_dump_progress.h"
+
 #include "app/game_manager.h"
 #include "board/ball.h"
 #include "board/bucket.h"
@@ -143,6 +145,7 @@ nlohmann::ordered_json stateDump(Engine* engine, const PreferenceStore& prefs, c
     j["texts"] = gm ? texts(*gm) : Json(nullptr);
     j["active"] = gm ? screens(*gm) : Json(nullptr);
     j["level"] = gm ? board(*gm) : Json(nullptr);
+    if (gm) addProgressDump(j, *gm);
     j["held"] = gm && gm->isPicked && gm->ball ? ballJson(*gm->ball) : Json(nullptr);
     if (engine) dumpPresentation(j, *engine, gm);
 

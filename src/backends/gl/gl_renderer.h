@@ -7,6 +7,7 @@
 //  [x] meshes uploaded once per (mesh, revision) and cached between frames
 //  [x] readPixels() of the last frame for screenshots and pixel tests
 //  [x] named textures for the full-screen overlay
+//  [x] pictures rendered once off screen into named textures that UI quads show as sprites
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,9 @@ public:
     std::vector<uint8_t> readPixels(int& width, int& height) const;
 
     void setTexture(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba);
+    // Draws the list's 3D part off screen and registers the picture as texture `name`
+    // (thumbnail_pass.cpp).
+    void renderToTexture(const std::string& name, int width, int height, const DrawList& list);
 
     // Meshes on the GPU now, and uploads so far (a mesh drawn every frame is uploaded once).
     size_t cachedMeshes() const;

@@ -74,6 +74,19 @@ int UiPass::spriteNumber(const std::string& name) {
 
 void UiPass::drawQuad(const UiQuad& q, float screenW, float screenH) {
     if (q.rect.w <= 0 || q.rect.h <= 0 || q.color.a <= 0 || q.fill <= 0) return;
+    // A sprite named after a registered texture shows the texture (pictures rendered at start-up).
+    if (const auto picture = q.sprite.empty() ? textures_.end() : textures_.find(q.sprite); picture != textures_.end()) {
+        texture_.use();
+        texture_.set("u_screen", Vec2{screenW, screenH});
+        texture_.set("u_rect", q.rect.x, q.rect.y, q.rect.w, q.rect.h);
+        texture_.set("u_color", q.color);
+        texture_.set("u_texture", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, picture->second);
+        glBindVertexArray(emptyVertexArray_);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        return;
+    }
     quad_.use();
     quad_.set("u_screen", Vec2{screenW, screenH});
     quad_.set("u_rect", q.rect.x, q.rect.y, q.rect.w, q.rect.h);

@@ -9,6 +9,7 @@
 //      a soft drop shadow for legibility on bright backgrounds
 //  [x] full-screen overlay: a registered texture tinted by the overlay colour, or the colour alone;
 //      a texture the game writes itself is uploaded again when its revision moves
+//  [x] a quad whose sprite names a registered texture shows that texture
 #pragma once
 
 #include <map>

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "backends/desktop/game/theme_pictures.h"
 #include "content/assets.h"
 
 namespace bs::desktop {
@@ -15,7 +16,9 @@ bool openGameWindow(const GameOptions& options, WindowOptions windowOptions, Des
     windowOptions.multisamples = chooseMultisamples(options);
     const bool opened = window.open(windowOptions);
     meshes.join();
-    return opened && renderer.init();
+    if (!opened || !renderer.init()) return false;
+    renderThemePictures(renderer);
+    return true;
 }
 
 }  // namespace bs::desktop

@@ -1,0 +1,45 @@
+// Pictures drawn once into textures: a draw list rendered off screen, read back and registered
+// under a name that UI quads can show as their sprite (the theme buttons' pictures).
+#include "backends/gl/framebuffer_pixels.h"
+#include "backends/gl/gl_api.h"
+#include "backends/gl/gl_renderer.h"
+#include "backends/gl/mesh_cache.h"
+#include "backends/gl/scene_pass.h"
+#include "backends/gl/ui_pass.h"
+#include "platform/log.h"
+
+namespace bs::gl {
+
+void GlRenderer::renderToTexture(const std::string& name, int width, int height, const DrawList& list) {
+    if (!ready_ || width <= 0 || height <= 0) return;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glViewport(0, 0, width, height);
+        const Color& c = list.camera.clear;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClearDepthf(1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene_->draw(list, *meshes_);
+        ui_->setTexture(name, width, height, readFramebuffer(width, height));
+    } else {
+        log().error("renderer: no off-screen target for the picture " + name);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteFramebuffers(1, &framebuffer);
+}
+
+}  // namespace bs::gl

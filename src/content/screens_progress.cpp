@@ -1,0 +1,280 @@
+// The progress screens as authored content: level completion (caption, reward bar, coins, the
+// offers and the next-level button, all three buttons hidden until the bar stops), all levels
+// finished, the themes screen with its two sliding pages of 12 theme buttons, the surprise gift and
+// the rate prompt. Laid out in the 1080 x 1920 reference canvas by fractions of the window, so
+// they hold on any window from 1:2 portrait to 2:1 landscape.
+#include "app/game_manager.h"
+#include "content/assets.h"
+#include "content/screens.h"
+#include "content/theme_in_use.h"
+#include "content/theme_thumbnails.h"
+#include "content/ui_builders.h"
+#include "platform/scene.h"
+#include "progress/percent_animation.h"
+#include "progress/suprise_controller.h"
+#include "progress/theme_selection_ball_container.h"
+#include "progress/ui_button_selection.h"
+
+namespace bs::content {
+
+namespace {
+
+constexpr Color kTileColor{0.13f, 0.18f, 0.30f, 1};
+constexpr Color kHighlightColor{1.0f, 0.85f, 0.2f, 0.55f};
+
+void closeOnPress(Button& b, SceneObject& panelObject) {
+    onPress(b, [target = Ref<SceneObject>(&panelObject)] {
+        if (SceneObject* p = target.get()) p->setActive(false);
+    });
+}
+
+// An offer: a container the completion sequence shows and hides, holding the button the player
+// presses (which hides the container itself when the deal goes ahead).
+SceneObject& offer(Scene& scene, const std::string& name, SceneObject& parent) {
+    SceneObject& o = placed(scene, name, parent, {0.5f, 0.66f}, {0, 0}, {760, 150});
+    o.setActive(false);
+    return o;
+}
+
+void completionScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
+    SceneObject& screen = panel(scene, "UiNextLevel", canvas);
+    gm.UiNextLevel = &screen;
+    gm.LevelStringEndUI = &label(scene, "LevelStringEndUI", screen, {0.5f, 0.19f}, {0, 0}, {800, 300}, "", 80);
+
+    // The reward bar: a dark track, the gold fill the animation grows, a gift at its end.
+    SceneObject& bar = placed(scene, "RewardBar", screen, {0.5f, 0.39f}, {-40, 0}, {700, 72});
+    Image& track = bar.addComponent<Image>();
+    track.color = {0.02f, 0.04f, 0.10f, 0.85f};
+    track.cornerRadius = 36;
+    SceneObject& fill = uiObject(scene, "supriseBox", bar);
+    fill.getComponent<UiRect>()->stretch();
+    Image& fillImage = fill.addComponent<Image>();
+    fillImage.color = {1.0f, 0.74f, 0.16f, 1};
+    fillImage.cornerRadius = 36;
+    fillImage.fillAmount = 0;
+    PercentAnimation& pa = bar.addComponent<PercentAnimation>();
+    pa.supriseBox = &fillImage;
+    gm.pa = &pa;
+    Image& gift = placed(scene, "RewardGift", screen, {0.5f, 0.39f}, {390, 0}, {120, 120}).addComponent<Image>();
+    gift.sprite = "star";
+    gift.color = kCoinColor;
+    TextLabel& percent = label(scene, "finish_rewarded_percent_text", bar, {0.5f, 0.5f}, {0, 0}, {400, 64}, "", 48);
+    pa.percentText = &percent;
+    gm.finish_rewarded_percent_text = &percent;
+
+    placed(scene, "RewardCoinIcon", screen, {0.5f, 0.47f}, {-90, 0}, {84, 84}).addComponent<Image>().sprite = "coin";
+    TextLabel& coins = label(scene, "finish_rewarded_coin_text", screen, {0.5f, 0.47f}, {60, 0}, {200, 84}, "", 64);
+    coins.color = kCoinColor;
+    coins.align = TextAlign::Left;
+    gm.finish_rewarded_coin_text = &coins;
+
+    gm.textNextLevel2 = &label(scene, "textNextLevel2", screen, {0.5f, 0.56f}, {0, 0}, {900, 70}, "Ready for the next one?", 44);
+
+    // The tenfold offer; its second caption is the first one's outline, drawn beneath it.
+    SceneObject& tenfold = offer(scene, "uiGet10xButton", screen);
+    gm.uiGet10xButton = &tenfold;
+    Button& get10x = button(scene, "Get10xButton", tenfold, {0.5f, 0.5f}, {0, 0}, {640, 130}, "", kOfferColor);
+    onPress(get10x, [g = Ref<GameManager>(&gm), b = Ref<Button>(&get10x)] {
+        if (g && b) g->Get10XCoin(*b);
+    });
+    TextLabel& outline = label(scene, "get10xtext2", get10x.object(), {0.5f, 0.5f}, {3, 4}, {600, 100}, "Get 10X", 56);
+    outline.color = {0.35f, 0.15f, 0.0f, 0.9f};
+    TextLabel& caption = label(scene, "get10xtext", get10x.object(), {0.5f, 0.5f}, {0, 0}, {600, 100}, "Get 10X", 56);
+    gm.get10xtext = &caption;
+    gm.get10xtext2 = &outline;
+
+    SceneObject& free = offer(scene, "uiGetFreeItemButton", screen);
+    gm.uiGetFreeItemButton = &free;
+    Button& freeItem = button(scene, "GetFreeItemButton", free, {0.5f, 0.5f}, {0, 0}, {640, 130}, "Free gift!", kOfferColor);
+    onPress(freeItem, [g = Ref<GameManager>(&gm), b = Ref<Button>(&freeItem)] {
+        if (g && b) g->GetFreeItem(*b);
+    });
+
+    Button& next = button(scene, "uiNextLevelButton", screen, {0.5f, 0.8f}, {0, 0}, {620, 150}, "", kButtonColor);
+    next.addAction(gm.object(), "LoadNextLevel");
+    next.object().setActive(false);
+    gm.uiNextLevelButton = &next.object();
+    gm.textNextLevel = &label(scene, "textNextLevel", next.object(), {0.5f, 0.5f}, {0, 0}, {600, 120}, "Next Level", 64);
+}
+
+void allLevelsFinishedScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
+    SceneObject& finished = panel(scene, "UiAllLevelsFinished", canvas);
+    gm.UiAllLevelsFinished = &finished;
+    label(scene, "AllLevelsFinishedText", finished, {0.5f, 0.4f}, {0, 0}, {900, 400},
+          "You have finished\nall 600 levels!\n\nNew levels are coming.", 64);
+    Button& keepPlaying = button(scene, "WaitUpdateButton", finished, {0.5f, 0.7f}, {0, 0}, {620, 150},
+                                 "Keep playing", kButtonColor, 60);
+    keepPlaying.addAction(gm.object(), "WaitUpdate");
+    // One entry per authored level: the boards are built from the level records, so the entries
+    // carry no object; the count decides that the way out reopens the last level.
+    gm.levels.assign(600, Ref<SceneObject>());
+}
+
+// One theme button: a dark tile with a "?" (the lock look), the theme's picture over it when the
+// theme is unlocked, the highlight frame of the random draw, and an attention marker.
+void themeButton(Scene& scene, SceneObject& grid, ThemeSelectionBallContainer& container, ThemeInUse& inUse,
+                 bool bucket, int id) {
+    const std::string kind = bucket ? "Bucket" : "Ball";
+    const std::string n = std::to_string(id);
+    const float x = float(id % 3 - 1) * 300, y = float(id / 3) * 280 - 420;
+    SceneObject& tile = placed(scene, kind + "Button_" + n, grid, {0.5f, 0.5f}, {x, y}, {250, 250});
+    Image& face = tile.addComponent<Image>();
+    face.color = kTileColor;
+    face.cornerRadius = 28;
+    Button& b = tile.addComponent<Button>();
+    b.addAction(tile, "ChangeTheme");
+    TextLabel& lock = label(scene, kind + "Lock_" + n, tile, {0.5f, 0.5f}, {0, 0}, {250, 160}, "?", 140);
+    lock.color = {0.55f, 0.62f, 0.75f, 1};
+
+    SceneObject& picture = uiObject(scene, kind + "Picture_" + n, tile);
+    picture.getComponent<UiRect>()->place({0.5f, 0.5f}, {0, 0}, {226, 226});
+    Image& image = picture.addComponent<Image>();
+    image.sprite = themeThumbnailSprite(bucket, id);
+    image.cornerRadius = 22;
+
+    SceneObject& highlight = uiObject(scene, kind + "Highlight_" + n, tile);
+    highlight.getComponent<UiRect>()->stretch();
+    Image& frame = highlight.addComponent<Image>();
+    frame.color = kHighlightColor;
+    frame.cornerRadius = 28;
+    highlight.setActive(false);
+
+    // The theme in use: a green tag along the tile's foot.
+    SceneObject& tag = placed(scene, kind + "InUse_" + n, tile, {0.5f, 1}, {0, -26}, {170, 44});
+    Image& tagFace = tag.addComponent<Image>();
+    tagFace.color = kButtonColor;
+    tagFace.cornerRadius = 22;
+    label(scene, kind + "InUseText_" + n, tag, {0.5f, 0.5f}, {0, 0}, {170, 40}, "In use", 30);
+    tag.setActive(false);
+    inUse.markers.push_back(&tag);
+
+    SceneObject& attention = placed(scene, kind + "Attention_" + n, tile, {1, 0}, {-24, 24}, {44, 44});
+    attention.addComponent<Image>().sprite = "circle";
+    attention.getComponent<Image>()->color = {0.95f, 0.25f, 0.2f, 1};
+
+    UIButtonSelection& selection = tile.addComponent<UIButtonSelection>();
+    selection.objectType = bucket ? UIButtonSelection::Bucket : UIButtonSelection::Ball;
+    selection.objectNumber = id;
+    selection.activeImage = &image;
+    selection.attention = &attention;
+
+    container.buttonSprites.push_back(&picture);
+    container.hlObjects.push_back(&highlight);
+    container.buttonScripts.push_back(&b);
+}
+
+SceneObject& themePage(Scene& scene, SceneObject& screen, GameManager& gm, TextLabel& coinText, bool bucket) {
+    const std::string kind = bucket ? "Bucket" : "Ball";
+    SceneObject& page = uiObject(scene, bucket ? "uiBucketSelection" : "uiBallSelection", screen);
+    page.addComponent<SlidingPage>();
+    page.setLocalPosition({bucket ? 1.0f : 0.0f, 0, 0});  // resting at p3 and p2
+    ThemeSelectionBallContainer& grid = page.addComponent<ThemeSelectionBallContainer>();
+    grid.selectKey = bucket ? "bucket_" : "ball_";
+    grid.gm = &gm;
+    grid.coinText = &coinText;
+
+    label(scene, kind + "PageTitle", page, {0.5f, 0.11f}, {0, 0}, {500, 100}, bucket ? "Tubes" : "Balls", 80);
+    Button& tab = button(scene, bucket ? "showBallPageButton" : "showBucketPageButton", page, {0.5f, 0.19f}, {0, 0},
+                         {420, 100}, bucket ? "<  Balls" : "Tubes  >", kQuietButtonColor, 48);
+    tab.addAction(gm.object(), bucket ? "ShowBallSelectionPage" : "ShowBucketSelectionPage");
+
+    SceneObject& cells = placed(scene, kind + "Grid", page, {0.5f, 0.52f}, {0, 0}, {900, 1120});
+    ThemeInUse& inUse = cells.addComponent<ThemeInUse>();
+    inUse.themeKey = bucket ? "bucket_theme" : "ball_theme";
+    for (int id = 0; id < kThemeCount; ++id) themeButton(scene, cells, grid, inUse, bucket, id);
+
+    Button& random = button(scene, bucket ? "RandomBucketButton" : "RandomBallButton", page, {0.5f, 0.88f}, {0, 0},
+                            {640, 130}, "Random", kOfferColor, 56);
+    random.addAction(page, "RandomUnlock");
+    // The caption on the left half, the price with its coin on the right.
+    UiRect* captionRect = captionOf(random).object().getComponent<UiRect>();
+    captionRect->place({0.5f, 0.5f}, {-110, 0}, {320, 100});
+    placed(scene, kind + "RandomCoin", random.object(), {0.5f, 0.5f}, {90, 0}, {64, 64}).addComponent<Image>().sprite =
+        "coin";
+    label(scene, kind + "RandomPrice", random.object(), {0.5f, 0.5f}, {190, 0}, {140, 100},
+          std::to_string(ThemeSelectionBallContainer::kPrice), 56);
+    grid.button = &random.object();
+
+    (bucket ? gm.ThemeBucketSelection : gm.ThemeBallSelection) = &grid;
+    (bucket ? gm.uiBucketSelection : gm.uiBallSelection) = &page;
+    return page;
+}
+
+void themesScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
+    SceneObject& screen = panel(scene, "UiThemes", canvas);
+    gm.UiThemes = &screen;
+    // The anchors the pages slide between, in widths of the screen: p1 left of it, p2 on it, p3 right.
+    const char* anchors[3] = {"p1", "p2", "p3"};
+    Ref<SceneObject>* fields[3] = {&gm.p1, &gm.p2, &gm.p3};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& anchor = scene.createObject(anchors[i], &screen);
+        anchor.setLocalPosition({float(i - 1), 0, 0});
+        *fields[i] = &anchor;
+    }
+    // The balance sits top right, clear of the page titles and the back button.
+    TextLabel& balance = coinBalance(scene, "coinThemeText", screen);
+    gm.coinThemeText = &balance;
+    themePage(scene, screen, gm, balance, false);
+    themePage(scene, screen, gm, balance, true);
+    Button& close = button(scene, "closeThemesButton", screen, {0, 0}, {130, 90}, {220, 96}, "Back", kQuietButtonColor, 48);
+    close.addAction(gm.object(), "ResetThemeSelection");
+}
+
+void supriseScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
+    SceneObject& screen = panel(scene, "UIsupriseResult", canvas);
+    gm.UIsupriseResult = &screen;
+    label(scene, "SupriseTitle", screen, {0.5f, 0.2f}, {0, 0}, {900, 120}, "Surprise!", 96);
+
+    SceneObject& theme = uiObject(scene, "seq_1_container", screen);
+    theme.getComponent<UiRect>()->stretch();
+    theme.setActive(false);
+    label(scene, "SupriseThemeText", theme, {0.5f, 0.32f}, {0, 0}, {900, 90}, "A new tube is yours!", 60);
+    SupriseController& gift = screen.addComponent<SupriseController>();
+    for (int id = 0; id < kThemeCount; ++id) {
+        SceneObject& picture = placed(scene, "SupriseBucket_" + std::to_string(id), theme, {0.5f, 0.5f}, {0, 0}, {420, 420});
+        Image& image = picture.addComponent<Image>();
+        image.sprite = themeThumbnailSprite(true, id);
+        image.cornerRadius = 36;
+        picture.setActive(false);
+        gift.buckets.push_back(&picture);
+    }
+    gift.seq_1_container = &theme;
+
+    SceneObject& coins = uiObject(scene, "seq_2_container", screen);
+    coins.getComponent<UiRect>()->stretch();
+    coins.setActive(false);
+    label(scene, "SupriseCoinsText", coins, {0.5f, 0.32f}, {0, 0}, {900, 150}, "Every tube is yours:\nhave coins instead!", 56);
+    placed(scene, "SupriseCoinIcon", coins, {0.5f, 0.5f}, {-110, 0}, {150, 150}).addComponent<Image>().sprite = "coin";
+    TextLabel& amount = label(scene, "SupriseCoinAmount", coins, {0.5f, 0.5f}, {90, 0}, {240, 120}, "+300", 96);
+    amount.color = kCoinColor;
+    gift.seq_2_container = &coins;
+
+    Button& close = button(scene, "supriseCloseButton", screen, {0.5f, 0.72f}, {0, 0}, {520, 140}, "Great!", kButtonColor, 60);
+    closeOnPress(close, screen);
+}
+
+void rateScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
+    SceneObject& screen = panel(scene, "UiRateUs", canvas);
+    gm.UiRateUs = &screen;
+    SceneObject& card = placed(scene, "RateCard", screen, {0.5f, 0.5f}, {0, 0}, {900, 700});
+    Image& back = card.addComponent<Image>();
+    back.color = {0.12f, 0.2f, 0.36f, 1};
+    back.cornerRadius = 48;
+    label(scene, "RateText", card, {0.5f, 0.3f}, {0, 0}, {820, 240}, "Enjoying Ball Sort 3D?\nRate us in the store!", 60);
+    Button& yes = button(scene, "rateYesButton", card, {0.5f, 0.62f}, {0, 0}, {520, 130}, "Rate", kButtonColor, 60);
+    yes.addAction(gm.object(), "RateYes");
+    Button& later = button(scene, "rateLaterButton", card, {0.5f, 0.85f}, {0, 0}, {520, 100}, "Not now", kQuietButtonColor, 48);
+    closeOnPress(later, screen);
+}
+
+}  // namespace
+
+void buildProgressScreens(Scene& scene, SceneObject& canvas, GameManager& gm) {
+    completionScreen(scene, canvas, gm);
+    allLevelsFinishedScreen(scene, canvas, gm);
+    themesScreen(scene, canvas, gm);
+    supriseScreen(scene, canvas, gm);
+    rateScreen(scene, canvas, gm);
+}
+
+}  // namespace bs::content

@@ -1,0 +1,101 @@
+#include "state_dump_progress.h"
+
+#include "app/game_manager.h"
+#include "platform/scene.h"
+#include "platform/widgets.h"
+#include "progress/percent_animation.h"
+#include "progress/suprise_controller.h"
+#include "progress/theme_selection_ball_container.h"
+#include "services/float_text.h"
+
+namespace bs::sim {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json number(float v) { return std::stod(floatText(v)); }
+
+Json activeOf(const SceneObject* o) { return o ? Json(o->activeSelf()) : Json(nullptr); }
+Json activeOf(const Ref<SceneObject>& o) { return activeOf(o.get()); }
+
+Json grid(const ThemeSelectionBallContainer* g) {
+    if (!g) return nullptr;
+    const Button* random = g->button ? g->button->getComponent<Button>() : nullptr;
+    Json enabled = Json::array();
+    for (const Ref<Button>& b : g->buttonScripts) enabled.push_back(b ? Json(b->enabled()) : Json(nullptr));
+    Json highlighted = Json::array();
+    for (size_t i = 0; i < g->hlObjects.size(); ++i)
+        if (g->hlObjects[i] && g->hlObjects[i]->activeSelf()) highlighted.push_back(i);
+    return {{"selectKey", g->selectKey},
+            {"statues", g->statues},
+            {"unlocked", g->unlocked()},
+            {"buttonScripts_enabled", enabled},
+            {"button_interactable", random ? Json(random->interactable) : Json(nullptr)},
+            {"animindex", g->tick()},
+            {"randombuttons", g->drawOrder()},
+            {"highlighted", highlighted},
+            {"unlockRunning", g->unlockRunning()}};
+}
+
+}  // namespace
+
+void addProgressDump(Json& dump, const GameManager& gm) {
+    Json& c = dump["GameManager"];
+    c["rewarded_coin"] = gm.rewarded_coin;
+    c["last_reward_percent"] = gm.last_reward_percent;
+    c["targetAmount"] = number(gm.targetAmount);
+    c["levels"] = gm.levels.size();
+
+    Json& texts = dump["texts"];
+    const auto text = [](const Ref<TextLabel>& l) -> Json { return l ? Json(l->text) : Json(nullptr); };
+    texts["finish_rewarded_percent_text"] = text(gm.finish_rewarded_percent_text);
+    texts["finish_rewarded_coin_text"] = text(gm.finish_rewarded_coin_text);
+    texts["get10xtext"] = text(gm.get10xtext);
+    texts["get10xtext2"] = text(gm.get10xtext2);
+
+    Json& active = dump["active"];
+    for (const auto& [name, ref] : std::initializer_list<std::pair<const char*, const Ref<SceneObject>*>>{
+             {"UiNextLevel", &gm.UiNextLevel},
+             {"UiThemes", &gm.UiThemes},
+             {"UiRateUs", &gm.UiRateUs},
+             {"UIsupriseResult", &gm.UIsupriseResult},
+             {"uiNextLevelButton", &gm.uiNextLevelButton},
+             {"uiGet10xButton", &gm.uiGet10xButton},
+             {"uiGetFreeItemButton", &gm.uiGetFreeItemButton},
+             {"uiBallSelection", &gm.uiBallSelection},
+             {"uiBucketSelection", &gm.uiBucketSelection}})
+        active[name] = activeOf(*ref);
+    const ThemeSelectionBallContainer* ballGrid = gm.ThemeBallSelection.get();
+    const ThemeSelectionBallContainer* bucketGrid = gm.ThemeBucketSelection.get();
+    active["ThemeBallSelection.button"] = ballGrid ? activeOf(ballGrid->button) : Json(nullptr);
+    active["ThemeBucketSelection.button"] = bucketGrid ? activeOf(bucketGrid->button) : Json(nullptr);
+    const SupriseController* gift = gm.UIsupriseResult ? gm.UIsupriseResult->getComponent<SupriseController>() : nullptr;
+    active["seq_1_container"] = gift ? activeOf(gift->seq_1_container) : Json(nullptr);
+    active["seq_2_container"] = gift ? activeOf(gift->seq_2_container) : Json(nullptr);
+    const Scene& scene = gm.object().scene();
+    for (const char* name : {"restartButton", "themesButton"}) active[name] = activeOf(scene.findIncludingInactive(name));
+
+    Json progress;
+    const PercentAnimation* bar = gm.pa.get();
+    progress["pa"] = bar ? Json{{"supriseBox", bar->supriseBox ? number(bar->supriseBox->fillAmount) : Json(nullptr)},
+                                {"targetAmount", number(bar->targetAmount)},
+                                {"speed", number(bar->speed)},
+                                {"startAnimation", bar->startAnimation}}
+                         : Json(nullptr);
+    progress["ThemeBallSelection"] = grid(ballGrid);
+    progress["ThemeBucketSelection"] = grid(bucketGrid);
+    Json pages;
+    for (const auto& [name, ref] : std::initializer_list<std::pair<const char*, const Ref<SceneObject>*>>{
+             {"uiBallSelection", &gm.uiBallSelection}, {"uiBucketSelection", &gm.uiBucketSelection}})
+        pages[name] = *ref ? number((*ref)->position().x) : Json(nullptr);
+    progress["page_x"] = pages;
+    Json granted = nullptr;
+    if (gift)
+        for (size_t i = 0; i < gift->buckets.size(); ++i)
+            if (gift->buckets[i] && gift->buckets[i]->activeSelf()) granted = i;
+    progress["supriseBucket"] = granted;
+    dump["progress"] = progress;
+}
+
+}  // namespace bs::sim
