@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <random>
 #include <ostream>
 #include <sstream>
 
@@ -133,6 +134,8 @@ private:
         const solver::Result solved = solver::solve(layoutOf(*lm));
         if (!solved.solved) return fail(level, "the solver found no solution" + (solved.error.empty() ? "" : ": " + solved.error));
 
+        startButtons_.clear();
+        for (const VisibleButton& b : game_.visibleButtons()) startButtons_.push_back(b.name);
         const int32_t coinsBefore = store_.read(prefkeys::kUserCoin, 0);
         const int32_t totalBefore = store_.read(prefkeys::kRewardedPercentTotal, 0);
         const Ref<GameManager> controller(gm);
@@ -162,6 +165,31 @@ private:
         return std::nullopt;
     }
 
+    // Presses the next-level button; when a panel the completion sequence opened over it (the rate
+    // prompt) takes the press, answers that panel with one of its own buttons and tries again.
+    bool pressNextLevel(VisibleButton next) {
+        const int loadsBefore = game_.engine().sceneLoads();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            game_.press(next);
+            ++tally_.presses;
+            if (waitFor([&] { return game_.engine().sceneLoads() > loadsBefore; }, 0.5f)) return true;
+            std::vector<VisibleButton> answers;
+            for (VisibleButton& b : game_.visibleButtons())
+                if (b.name != next.name &&
+                    std::find(startButtons_.begin(), startButtons_.end(), b.name) == startButtons_.end())
+                    answers.push_back(b);
+            if (answers.empty()) return false;
+            game_.press(answers[rng_() % answers.size()]);
+            ++tally_.presses;
+            game_.frames(10);
+            if (game_.engine().sceneLoads() > loadsBefore) return true;
+            std::optional<VisibleButton> again = nextLevelButton();
+            if (!again) return false;
+            next = *again;
+        }
+        return false;
+    }
+
     bool leaveLevel(int level, int32_t coinsBefore, int32_t totalBefore) {
         const int loadsBefore = game_.engine().sceneLoads();
         std::optional<VisibleButton> next;
@@ -171,8 +199,7 @@ private:
         std::vector<int32_t> fees;
         if (GameManager* gm = game_.controller()) coinAmounts = gm->coins, fees = gm->rewardfees;
         if (next) {
-            game_.press(*next);
-            ++tally_.presses;
+            if (!pressNextLevel(*next)) return fail(level, "the next-level button did not reload the scene");
         } else {
             // No completion screen in this build: move on as its next-level button would.
             ++tally_.withoutCompletionScreen;
@@ -214,6 +241,8 @@ private:
     MemoryPreferenceStore store_;
     AutoplayHost game_;
     Tally tally_;
+    std::vector<std::string> startButtons_;  // visible when the level started
+    std::mt19937_64 rng_{options_.seed};
 };
 
 }  // namespace

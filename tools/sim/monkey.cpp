@@ -84,14 +84,18 @@ private:
             if (gm && gm->levelEnded()) {
                 if (roll < 500) return pressButton();
                 if (roll < 900) return wait(1 + int(below(60)));
-            } else {
-                if (roll < 700) return solverMove();
-                if (roll < 800) return wait(1 + int(below(20)));
+                if (roll < 930) return tapTube();
+                if (roll < 960) return tapAnywhere();
+                if (roll < 990) return pressButton();
+                if (roll < 997) return reload();
+                return restart();
             }
-            if (roll < 930) return tapTube();
-            if (roll < 960) return tapAnywhere();
-            if (roll < 990) return pressButton();
-            if (roll < 997) return reload();
+            if (roll < 850) return solverMove();
+            if (roll < 930) return wait(1 + int(below(20)));
+            if (roll < 970) return tapTube();
+            if (roll < 985) return tapAnywhere();
+            if (roll < 995) return pressButton();
+            if (roll < 998) return reload();
             return restart();
         }
         if (roll < 300) return tapTube();
