@@ -1,6 +1,7 @@
 // Time faults a phone produces: a frame that takes 2 s (the app was paused, the system stalled) and a
 // clock that does not move (several frames with the same time). The game's moves, completions and
 // the level end must all still happen, once each and in order, and nothing may break meanwhile.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -44,7 +45,18 @@ TEST(TimeFaults, EveryMoveAndTheLevelEndSurviveTwoSecondFrames) {
     for (const auto& e : run.analytics().take())
         if (e.name.rfind("level_finish_", 0) == 0) ++finishes;
     EXPECT_EQ(finishes, 1);
+    // Each delayed step of the completion sequence is scheduled by the one before it, so each long
+    // frame runs the next; a few of them see it through, once.
+    const int32_t coinsBefore = run.store.read("user_coin", 0);
+    for (int i = 0; i < 6 && run.engine().pendingInvocations() > 0; ++i) run.engine().step(2.0f);
+    for (int i = 0; i < 3; ++i) run.engine().step(2.0f);  // the reward bar fills over frames
     EXPECT_EQ(run.engine().pendingInvocations(), 0u) << "a delayed step of the level end never ran";
+    int shown = 0;
+    for (const LogLine& l : log().lines()) shown += l.text == "EnableNextLevelButton triggered";
+    EXPECT_EQ(shown, 1) << "the completion sequence did not reach its end exactly once";
+    const auto& amounts = run.gm().coins;
+    EXPECT_NE(std::find(amounts.begin(), amounts.end(), run.store.read("user_coin", 0) - coinsBefore), amounts.end())
+        << "the level's coins were not credited once";
 }
 
 TEST(TimeFaults, AFrozenClockHoldsTheMoveAndRefusesTapsUntilTimeMovesAgain) {
