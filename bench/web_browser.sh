@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The browser build in headless chromium: navigation to the first frame (median of 5 first visits)
+# and the frame time of level 600 in a 1080 x 1920 canvas.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./x web --build >/dev/null 2>&1
+[ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund >/dev/null
+node tests/web/web_bench.mjs

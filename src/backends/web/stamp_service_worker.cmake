@@ -1,0 +1,16 @@
+# Writes SITE/sw.js from TEMPLATE with @BUILD_ID@ set to a hash of the site FILES (and the template),
+# so the service worker changes exactly when the build does.
+set(digest "")
+foreach(file ${FILES} )
+  file(SHA256 ${SITE}/${file} one)
+  string(APPEND digest ${one})
+endforeach()
+file(SHA256 ${TEMPLATE} one)
+string(APPEND digest ${one})
+string(SHA256 BUILD_ID "${digest}")
+string(SUBSTRING ${BUILD_ID} 0 16 BUILD_ID)
+set(CACHED_FILES "")
+foreach(file ${FILES})
+  string(APPEND CACHED_FILES "  \"./${file}\",\n")
+endforeach()
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -1,0 +1,41 @@
+// Touch, mouse and keys on the page's canvas, through emscripten's HTML5 callbacks. A touch that
+// starts (or a left click) is one press at that point in drawing-buffer pixels, its moves and its
+// end follow as the pointer's moves and release; the events are kept from the browser, so a tap
+// never scrolls, zooms or turns into a second, synthetic click.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "backends/web/web_canvas.h"
+
+namespace bs::web {
+
+struct PageEvent {
+    enum class Type { Press, Move, Release, KeyDown, KeyUp };
+    Type type;
+    float x = 0, y = 0;
+    std::string key;
+};
+
+class WebInput {
+public:
+    // Listens on the canvas (presses) and the window (keys) from now on.
+    void attach(const WebCanvas& canvas);
+    // Everything since the last call.
+    std::vector<PageEvent> take();
+
+    // Called by the HTML5 callbacks.
+    void pointer(PageEvent::Type type, double cssX, double cssY);
+    void key(PageEvent::Type type, const std::string& name);
+
+private:
+    const WebCanvas* canvas_ = nullptr;
+    std::vector<PageEvent> events_;
+};
+
+// The key names the game's input uses for a KeyboardEvent.key: "A".."Z", "0".."9", "Escape",
+// "Space", "Return", "Backspace"; other keys by the browser's name.
+std::string keyName(const std::string& browserKey);
+
+}  // namespace bs::web

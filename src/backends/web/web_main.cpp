@@ -1,0 +1,23 @@
+// ballsort in the browser: the game on the page's canvas, one engine step per animation frame.
+#include <emscripten/html5.h>
+
+#include "backends/web/page.h"
+#include "backends/web/web_session.h"
+
+namespace {
+
+EM_BOOL onAnimationFrame(double nowMs, void* user) {
+    static_cast<bs::web::WebSession*>(user)->frame(nowMs);
+    return EM_TRUE;
+}
+
+}  // namespace
+
+int main() {
+    bs::web::sendLogToConsole();
+    // Lives as long as the page: main returns, the animation frames go on.
+    static bs::web::WebSession session;
+    if (!session.initialise()) return 1;
+    emscripten_request_animation_frame_loop(onAnimationFrame, &session);
+    return 0;
+}

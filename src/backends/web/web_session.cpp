@@ -1,0 +1,101 @@
+// Initialise (canvas and context, renderer, store, engine, game) / frame (page events, one engine
+// step, draw list, renderer; the browser shows the frame) / no shut down: the page just closes, and
+// every write has already been saved.
+#include "backends/web/web_session.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include "app/fresh_run.h"
+#include "backends/common/folder_assets.h"
+#include "backends/web/browser_vibrator.h"
+#include "backends/web/page.h"
+#include "content/assets.h"
+#include "content/game_setup.h"
+#include "platform/haptics.h"
+#include "platform/log.h"
+
+namespace bs::web {
+
+namespace {
+// A long stall (a busy phone, a debugger) must not jump the game forward by seconds.
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr double kFirstFrameSeconds = 1.0 / 60;
+// Where the build embeds the game's data files (the level records) in the program's file system.
+constexpr const char* kEmbeddedAssets = "/assets";
+
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    static_cast<WebSession*>(user)->setHidden(e->hidden != 0);
+    return EM_FALSE;
+}
+}  // namespace
+
+WebSession::WebSession() = default;
+WebSession::~WebSession() = default;
+
+bool WebSession::initialise() {
+    if (!canvas_.open("#canvas")) {
+        showPageMessage("Ball Sort 3D needs WebGL 2, which this browser does not offer or has switched off. "
+                        "Please open the game in an up-to-date Chrome, Firefox, Safari or Edge.");
+        return false;
+    }
+    content::prepareThemeMeshes();
+    if (!renderer_.init()) {
+        showPageMessage("Ball Sort 3D could not set up its drawing on this browser's WebGL 2.");
+        return false;
+    }
+    prefs_ = std::make_unique<LocalStoragePrefs>();
+
+    startFreshRun();
+    engine_ = std::make_unique<EngineHost>();
+    engine_->setPreferenceStore(prefs_.get());
+    engine_->services().provide<Vibrator>(std::make_shared<BrowserVibrator>());
+    engine_->resources().setAssetSource(std::make_shared<FolderAssets>(kEmbeddedAssets));
+    content::installGame(*engine_);
+    engine_->setScreenSize(canvas_.size().width, canvas_.size().height);
+    engine_->launch();
+
+    input_.attach(canvas_);
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden != 0;
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibilityChange);
+    return true;
+}
+
+void WebSession::setHidden(bool hidden) {
+    hidden_ = hidden;
+    if (!hidden) lastFrameMs_ = -1;  // the hidden time never reaches the game
+}
+
+void WebSession::frame(double nowMs) {
+    if (hidden_) return;
+    const double startedMs = emscripten_get_now();
+    if (canvas_.syncSize()) engine_->setScreenSize(canvas_.size().width, canvas_.size().height);
+    for (const PageEvent& e : input_.take()) {
+        switch (e.type) {
+            case PageEvent::Type::Press: engine_->pressPointer(e.x, e.y); break;
+            case PageEvent::Type::Move: engine_->movePointer(e.x, e.y); break;
+            case PageEvent::Type::Release: engine_->releasePointer(e.x, e.y); break;
+            case PageEvent::Type::KeyDown: engine_->pressKey(e.key); break;
+            case PageEvent::Type::KeyUp: engine_->releaseKey(e.key); break;
+        }
+    }
+    const double dt = lastFrameMs_ < 0 ? kFirstFrameSeconds : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
+    lastFrameMs_ = nowMs;
+    engine_->step(float(dt));
+    engine_->buildDrawList(drawList_);
+    renderer_.draw(drawList_);
+    recordFrame(emscripten_get_now() - startedMs, engine_->preciseTime());
+    if (firstFrame_) {
+        firstFrame_ = false;
+        markFirstFrame();
+        char line[64];
+        std::snprintf(line, sizeof line, "first frame shown %.1f ms after navigation", emscripten_get_now());
+        log().info(line);
+    }
+}
+
+}  // namespace bs::web

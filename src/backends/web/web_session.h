@@ -1,0 +1,57 @@
+// The game in the browser: the page's canvas and events into the engine, one engine step per
+// animation frame, drawn with the shared GL renderer.
+//
+// Implements:
+//  [x] canvas at its layout size times the device pixel ratio, resized with the page
+//  [x] WebGL 2 context; a clear message in the page when the browser has none
+//  [x] touch and left mouse button as presses (a tap is a press), moves and releases; no scroll
+//      or double-tap zoom
+//  [x] keys by the game's key names
+//  [x] the animation-frame loop: one engine step and one draw per frame, long stalls capped
+//  [x] game time paused while the page is hidden
+//  [x] preference store in local storage, each write saved at once, damaged entries kept aside
+//  [x] navigator.vibrate as the vibrator
+//  [x] the level records and the font built into the program
+//  [ ] remote configuration through the browser's fetch (waits for the remote-config service interface)
+//  [ ] the store link through window.open (waits for the open-URL service interface)
+//  [ ] analytics events kept in browser storage (waits for the services' event queue)
+//
+// Initialise once, then frame() from each animation frame; the page owns the session until it closes.
+#pragma once
+
+#include <memory>
+
+#include "backends/gl/gl_renderer.h"
+#include "backends/web/local_storage_prefs.h"
+#include "backends/web/web_canvas.h"
+#include "backends/web/web_input.h"
+#include "engine/engine_host.h"
+#include "platform/draw_list.h"
+
+namespace bs::web {
+
+class WebSession {
+public:
+    WebSession();
+    ~WebSession();
+
+    // Canvas, renderer, store, engine and game; false (with the reason in the page) when one cannot start.
+    bool initialise();
+    // One animation frame at `nowMs` (the browser's frame time stamp).
+    void frame(double nowMs);
+    // The page was hidden or shown again.
+    void setHidden(bool hidden);
+
+private:
+    WebCanvas canvas_;
+    WebInput input_;
+    gl::GlRenderer renderer_;
+    std::unique_ptr<LocalStoragePrefs> prefs_;  // outlives the engine: it is written until the end
+    std::unique_ptr<EngineHost> engine_;
+    DrawList drawList_;
+    double lastFrameMs_ = -1;  // < 0: the next frame starts the clock afresh
+    bool hidden_ = false;
+    bool firstFrame_ = true;
+};
+
+}  // namespace bs::web

@@ -1,0 +1,104 @@
+// What the browser tests and benchmarks share: the built site served on a free port, the system
+// chromium driven by playwright-core in a phone-sized touch viewport with a fresh profile, the
+// page's console kept, and the game's first frame awaited.
+import { mkdtempSync, rmSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { execFileSync } from "node:child_process";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { startServer } from "../../web/serve.mjs";
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const siteDir = process.env.BALLSORT_WEB_SITE || path.join(repo, "build/web/site");
+
+export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+const CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+  "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+
+function chromiumPath() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch {
+      // not this name
+    }
+  }
+  throw new Error("chromium is not on PATH (Debian package chromium)");
+}
+
+export async function serveSite() {
+  if (!existsSync(path.join(siteDir, "ballsort.wasm"))) throw new Error(`no build in ${siteDir}: run ./x web --build`);
+  const server = await startServer(siteDir, 0);
+  return { server, url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+// A browser with a profile of its own (no earlier visit), its one page, and the console lines.
+export async function openBrowser({ device = PHONE, extraFlags = [] } = {}) {
+  const profile = mkdtempSync(path.join(tmpdir(), "ballsort-chromium-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [...CHROMIUM_FLAGS, ...extraFlags],
+    ...device,
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  const consoleLines = [];
+  page.on("console", (m) => consoleLines.push({ type: m.type(), text: m.text() }));
+  page.on("pageerror", (e) => consoleLines.push({ type: "pageerror", text: e.message }));
+  return {
+    context,
+    page,
+    consoleLines,
+    errors: () => consoleLines.filter((l) => l.type === "error" || l.type === "pageerror"),
+    said: (text) => consoleLines.some((l) => l.text.includes(text)),
+    close: async () => {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+export async function waitForFirstFrame(page, timeout = 60000) {
+  await page.waitForFunction(() => window.ballsortFirstFrame !== undefined, null, { timeout });
+  return page.evaluate(() => window.ballsortFirstFrame);
+}
+
+// Waits until the game has drawn `frames` more frames (the page's frame-time record grows by one per frame).
+export async function waitFrames(page, frames, timeout = 60000) {
+  const start = await page.evaluate(() => (window.ballsortFrameWork || []).length);
+  const target = Math.min(start + frames, 600);
+  await page.waitForFunction((n) => (window.ballsortFrameWork || []).length >= n, target, { timeout });
+}
+
+// Waits until the game's clock has moved on by `seconds` (however slowly the frames come).
+export async function waitGameSeconds(page, seconds, timeout = 60000) {
+  const start = await page.evaluate(() => window.ballsortGameTime || 0);
+  await page.waitForFunction((t) => (window.ballsortGameTime || 0) >= t, start + seconds, { timeout });
+}
+
+// Stored values under the game's prefix, as strings, and the copies of damaged ones.
+export async function storage(page) {
+  return page.evaluate(() => {
+    const out = {};
+    for (let i = 0; i < localStorage.length; ++i) {
+      const k = localStorage.key(i);
+      out[k] = localStorage.getItem(k);
+    }
+    return out;
+  });
+}
+
+// The game as a returning player meets it: installed, tutorial seen, on `level` (0-based).
+export async function visitAsReturningPlayer(page, url, { level = 0, extra = {} } = {}) {
+  await page.goto(url);
+  await waitForFirstFrame(page);
+  await page.evaluate(({ level, extra }) => {
+    localStorage.setItem("ballsort/tutorial_done", "1");
+    localStorage.setItem("ballsort/level", String(level));
+    for (const [k, v] of Object.entries(extra)) localStorage.setItem("ballsort/" + k, String(v));
+  }, { level, extra });
+  await page.reload();
+  await waitForFirstFrame(page);
+}
