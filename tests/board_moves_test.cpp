@@ -1,6 +1,8 @@
 // Moves, completion and level end on fixture level 0: buckets [1,1,1,2], [2,2,2,1] and an empty one.
 // Times are counted in 60 Hz frames: the lift takes 6, the drop 11, the shake 33, the completion
 // screen waits 39.
+#include <algorithm>
+
 #include "board/level_tester.h"
 #include "game_test_support.h"
 #include "services/float_text.h"
@@ -204,7 +206,9 @@ TEST_F(Moves, LevelTesterEndsAnUnsortedLevel) {
     EXPECT_TRUE(run.logged("game end !!"));
     EXPECT_TRUE(gm().levelEnded());
     EXPECT_EQ(gm().kacsn, run.engine().time() - gm().startTime);
-    EXPECT_EQ(run.analytics().take().size(), 2u);
+    // The level's two events; the services' login event comes with every scene start.
+    const auto events = run.analytics().take();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const AnalyticsEvent& e) { return e.name != kLoginEvent; }), 2);
 }
 
 TEST_F(Moves, PressOnTheTubeReachesTheBucket) {

@@ -1,6 +1,7 @@
 #include "app/fresh_run.h"
 
 #include "platform/haptics.h"
+#include "services/ad_helper.h"
 #include "services/app_constants.h"
 
 namespace bs {
@@ -8,6 +9,7 @@ namespace bs {
 void startFreshRun() {
     AppConstants::restoreBuiltInDefaults();
     Haptics::hapticsOn = true;
+    AdHelper::instance.reset();
 }
 
 }  // namespace bs

@@ -58,6 +58,7 @@ GameManager::GameManager()
     defineOperation("RequestBannerAd", [this] { RequestBannerAd(); });
     defineOperation("ShowInterstitialAd", [this] { ShowInterstitialAd(); });
     defineOperation("_LevelFinished", [this] { _LevelFinished(); });
+    defineAdOperations();
     defineProgressOperations();
     defineSettingsOperations();
 }

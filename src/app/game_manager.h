@@ -9,17 +9,22 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/ref.h"
 #include "platform/tween.h"
 
 namespace bs {
 
 class Ball;
+class BannerView;
 class Button;
+class Engine;
 class Image;
 class PercentAnimation;
 class RewardedAd;
 class ThemeSelectionBallContainer;
+struct AdRequest;
+struct InitializationStatus;
 class Background;
 class Bucket;
 class LevelItems;
@@ -110,11 +115,33 @@ public:
     void ShowBallsDone(const Tween& t);
     void CloseThemeResetAnimations(const Tween& t);
 
-    // --- ads ---
+    // --- ads: banner, interstitial, rewarded ads and the rate prompt ---
     std::shared_ptr<RewardedAd> rewardedAd;  // none until InitAds has run
+    std::shared_ptr<BannerView> bannerView;  // this scene's banner
+    bool bypassIntersitial = false;          // skip the next interstitial offer
+    // The banner's and the rewarded ad's callbacks, re-raised on the game thread without data.
+    Event OnAdLoadedEvent, OnAdFailedToLoadEvent, OnAdOpeningEvent, OnAdFailedToShowEvent, OnUserEarnedRewardEvent,
+        OnAdClosedEvent, OnAdLeavingApplicationEvent;
+    Ref<SceneObject> buttonSkip, buttonWatchWideo;  // UiRateUs, UIsupriseResult: with the completion screen
+
+    // Called by the network on any thread: it only hands a log line to the game thread.
+    static void HandleInitCompleteAction(Engine& engine, const InitializationStatus& status);
+    AdRequest CreateAdRequest() const;
+    void RequestAndLoadInterstitialAd();
+    void DestroyBannerAd();
+    void DestroyInterstitialAd();
+    void RequestAndLoadRewardedAd();
+    void ShowRewardedAd();
     void Get10XCoin(Button& b);
     void GetFreeItem(Button& b);
+    void WatchVideoAndSkipLevel();
+    void WatchAndEarn250coin(Button& b);
+    void UserEarned();
+    void _Get10XCoin();
+    void EnableRewardedButtons();
+    void DisableRewardedButtons();
     void RateYes();
+    void onDestroy() override;
 
     // --- coins ---
     Ref<TextLabel> coinThemeText;
@@ -155,6 +182,11 @@ public:
     const char* kindName() const override { return "GameManager"; }
 
 private:
+    void fillTables();
+    void defineAdOperations();
+    // The rewarded ad's callbacks, each re-raised on its event on the game thread.
+    void attachRewardedCallbacks(RewardedAd& ad);
+    bool carriesRatePrompt() const;
     void defineProgressOperations();
     void defineSettingsOperations();
     LevelItems* containerFor(int32_t level, int32_t& offset) const;

@@ -1,21 +1,154 @@
-// Advertising entry points of the controller. The scene start already calls them where the game
-// needs them; the ad service itself comes with its own work.
+// Banner and interstitial ads: the advertising service comes up at every start of the game scene,
+// the banner is requested there, and an interstitial is offered once per finished level (at the
+// level's end or at the next scene start, as the settings say). The interstitial itself lives in the
+// persistent AdHelper. Every ad callback reaches the controller on the game thread only.
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/ad_event_forwarding.h"
 #include "app/game_manager.h"
+#include "platform/ads.h"
 #include "platform/engine.h"
-#include "platform/scene_object.h"
+#include "platform/log.h"
 #include "progress/preference_keys.h"
+#include "services/ad_helper.h"
+#include "services/app_constants.h"
+#include "services/settings_of.h"
 
 namespace bs {
 
-void GameManager::InitAds() {}
-void GameManager::RequestBannerAd() {}
-void GameManager::ShowInterstitialAd() {}
-// The completion screen's offers; without an ad service there is nothing to show.
-void GameManager::Get10XCoin(Button&) {}
-void GameManager::GetFreeItem(Button&) {}
-void GameManager::RateYes() {
-    engine().prefs().write(prefkeys::kHasRated, 1);
-    if (SceneObject* panel = UiRateUs.get()) panel->setActive(false);
+void GameManager::defineAdOperations() {
+    defineOperation("RequestAndLoadInterstitialAd", [this] { RequestAndLoadInterstitialAd(); });
+    defineOperation("DestroyBannerAd", [this] { DestroyBannerAd(); });
+    defineOperation("DestroyInterstitialAd", [this] { DestroyInterstitialAd(); });
+    defineOperation("RequestAndLoadRewardedAd", [this] { RequestAndLoadRewardedAd(); });
+    defineOperation("ShowRewardedAd", [this] { ShowRewardedAd(); });
+    defineOperation("WatchVideoAndSkipLevel", [this] { WatchVideoAndSkipLevel(); });
+    defineOperation("UserEarned", [this] { UserEarned(); });
+    defineOperation("EnableRewardedButtons", [this] { EnableRewardedButtons(); });
+    defineOperation("DisableRewardedButtons", [this] { DisableRewardedButtons(); });
+    defineOperation("RateYes", [this] { RateYes(); });
+}
+
+void GameManager::InitAds() {
+    log().info("InitAds");
+    AdNetwork* network = engine().services().find<AdNetwork>();
+    if (network) network->SetPauseWhileFullScreen(true);
+    RequestConfiguration configuration;
+    configuration.tagForChildDirectedTreatment = RequestConfiguration::ChildDirectedTreatment::Unspecified;
+    if (testMode) configuration.testDeviceIds = {"SIMULATOR", servicesSettingsOf(engine()).developerTestDevice};
+    OnUserEarnedRewardEvent.add([this] { UserEarned(); });
+    if (network) {
+        network->SetRequestConfiguration(configuration);
+        Engine& engine = this->engine();
+        network->Initialize([&engine](const InitializationStatus& status) { HandleInitCompleteAction(engine, status); });
+    }
+    RequestAndLoadRewardedAd();
+    if (AppConstants::advertiseEnabled) RequestAndLoadInterstitialAd();
+}
+
+void GameManager::HandleInitCompleteAction(Engine& engine, const InitializationStatus&) {
+    engine.post([] { log().info("Initialization complete"); });
+}
+
+AdRequest GameManager::CreateAdRequest() const {
+    AdRequest request;
+    if (testMode) {
+        const ServicesSettings& settings = servicesSettingsOf(engine());
+        request.testDevices = {"SIMULATOR", settings.requestTestDevice};
+        request.keywords = {settings.requestKeyword};
+        request.childDirected = AdRequest::ChildDirected::No;
+    } else {
+        request.childDirected = AdRequest::ChildDirected::Yes;
+    }
+    return request;
+}
+
+void GameManager::RequestBannerAd() {
+    if (current_level < AppConstants::ads_min_level) {
+        log().info("banner ad bypassed min level :" + std::to_string(AppConstants::ads_min_level));
+        return;
+    }
+    if (!AppConstants::bannerEnabled) {
+        log().info("Banner disabled");
+        return;
+    }
+    log().info("Requesting Banner Ad.");
+    DestroyBannerAd();
+    AdNetwork* network = engine().services().find<AdNetwork>();
+    if (!network) return;
+    bannerView = network->CreateBanner(servicesSettingsOf(engine()).bannerUnit.pick(testMode), AdSize::SmartBanner,
+                                       AdPosition::Bottom);
+    if (!bannerView) return;
+    Engine& engine = this->engine();
+    const Ref<GameManager> self(this);
+    bannerView->OnAdLoaded = forwardTo(engine, self, &GameManager::OnAdLoadedEvent);
+    const auto failed = forwardTo(engine, self, &GameManager::OnAdFailedToLoadEvent);
+    bannerView->OnAdFailedToLoad = [failed](const AdError&) { failed(); };
+    bannerView->OnAdOpening = forwardTo(engine, self, &GameManager::OnAdOpeningEvent);
+    bannerView->OnAdClosed = forwardTo(engine, self, &GameManager::OnAdClosedEvent);
+    bannerView->OnAdLeavingApplication = forwardTo(engine, self, &GameManager::OnAdLeavingApplicationEvent);
+    bannerView->LoadAd(CreateAdRequest());
+}
+
+void GameManager::RequestAndLoadInterstitialAd() {
+    if (AdHelper* holder = AdHelper::instance.get())
+        holder->RequestIntersitial();
+    else
+        log().error("unable call intersitial object");
+}
+
+bool GameManager::carriesRatePrompt() const {
+    return std::find(rateLevel.begin(), rateLevel.end(), current_level) != rateLevel.end() &&
+           engine().prefs().read(prefkeys::kHasRated, 0) == 0;
+}
+
+void GameManager::ShowInterstitialAd() {
+    if (carriesRatePrompt()) return;
+    if (current_level < 3) return;
+    if (current_level < AppConstants::ads_min_level) {
+        log().info("ad bypassed min level :" + std::to_string(AppConstants::ads_min_level));
+        return;
+    }
+    if (bypassIntersitial) {
+        bypassIntersitial = false;
+        return;
+    }
+    log().info("intersitial type:" + AppConstants::ads_intersitial_type);
+    if (AppConstants::ads_intersitial_type != "admob") return;
+    log().info("Showing the network's interstitial ad.");
+    AdHelper* holder = AdHelper::instance.get();
+    try {
+        if (!holder || !holder->interstitialAd) throw std::runtime_error("no interstitial");
+        if (holder->isLoaded()) {
+            holder->ShowIntersitial();
+            return;
+        }
+        log().info("Interstitial ad is not ready yet.");
+        holder->RequestIntersitial();
+    } catch (const std::exception&) {
+        log().error("unable call intersitial object");
+    }
+}
+
+void GameManager::DestroyBannerAd() {
+    if (bannerView) {
+        bannerView->Destroy();
+        bannerView.reset();
+    }
+}
+
+void GameManager::DestroyInterstitialAd() {
+    if (AdHelper* holder = AdHelper::instance.get())
+        holder->DestroyInterstitialAd();
+    else
+        log().error("unable call intersitial object");
+}
+
+void GameManager::onDestroy() {
+    // Each level starts with a new banner request.
+    DestroyBannerAd();
+    if (rewardedAd) rewardedAd->Destroy();
 }
 
 }  // namespace bs

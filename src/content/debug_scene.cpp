@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "content/ad_screens.h"
 #include "content/assets.h"
 #include "content/catalogue_scene.h"
 #include "platform/engine.h"
@@ -77,10 +78,12 @@ void buildDebugScene(Scene& scene) {
 std::optional<int> sceneByName(const std::string& name) {
     if (name == "game") return kGameScene;
     if (name == "debug") return kDebugScene;
+    if (name == "ad-test") return kAdTestScene;
     if (name == "catalogue") return kCatalogueScene;
     int index = 0;
     const auto r = std::from_chars(name.data(), name.data() + name.size(), index);
-    if (r.ec == std::errc() && r.ptr == name.data() + name.size() && (index == kGameScene || index == kDebugScene || index == kCatalogueScene))
+    if (r.ec == std::errc() && r.ptr == name.data() + name.size() &&
+        (index == kGameScene || index == kDebugScene || index == kAdTestScene || index == kCatalogueScene))
         return index;
     return std::nullopt;
 }

@@ -16,7 +16,7 @@ inline constexpr int kDebugScene = 2;
 
 void buildDebugScene(Scene& scene);
 
-// A scene by its name ("game", "debug", "catalogue") or its number; none for anything else.
+// A scene by its name ("game", "debug", "ad-test", "catalogue") or its number; none for anything else.
 std::optional<int> sceneByName(const std::string& name);
 
 }  // namespace bs::content

@@ -2,6 +2,7 @@
 // wired the way the game reads them.
 #include "app/game_manager.h"
 #include "app/startup.h"
+#include "content/ad_screens.h"
 #include "board/bottom_obect.h"
 #include "board/level_library.h"
 #include "board/level_records.h"
@@ -131,6 +132,7 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     tester.addComponent<LevelTester>().gm = &gm;
 
     scene.createObject("Startup").addComponent<Startup>();
+    buildAdScreens(scene, gm);
 }
 
 LevelLibrary& levelLibraryOf(Engine& engine) {
@@ -141,6 +143,7 @@ void installGame(Engine& engine, const GameSetup& setup) {
     registerAssets(engine.resources());
     levelLibraryOf(engine);
     engine.setSceneBuilder(0, [setup](Scene& scene) { buildScene0(scene, setup); });
+    engine.setSceneBuilder(kAdTestScene, buildAdTestScene);
     engine.setSceneBuilder(kDebugScene, buildDebugScene);
     engine.setSceneBuilder(kCatalogueScene, buildCatalogueScene);
 }

@@ -19,6 +19,8 @@ EngineHost::EngineHost() : scene_(std::make_unique<Scene>(*this)) {}
 EngineHost::~EngineHost() {
     routines_.clear();
     scene_.reset();
+    // Services may run threads that post to this engine: they stop while the queue still exists.
+    services_.clear();
 }
 
 void EngineHost::setSceneBuilder(int index, SceneBuilder builder) {
@@ -43,6 +45,7 @@ void EngineHost::noteNewComponent(Component& c) { pendingStart_.push_back(Ref<Co
 
 void EngineHost::step(float dt) {
     // 1. time
+    if (gameTimePaused_) dt = 0;
     delta_ = dt;
     time_ += dt;
     ++frame_;

@@ -63,6 +63,10 @@ public:
     void setPreferenceStore(PreferenceStore* store) { prefs_ = store ? store : &fallbackPrefs_; }
     // Builds scene `sceneIndex` (the game: 0) now; creation steps run, starts come with the first frame.
     void launch(int sceneIndex = 0);
+    // While paused (a full-screen ad is displayed), frames run with no game time passing: nothing
+    // timed moves on, while the main-thread queue, input and updates still run.
+    void setGameTimePaused(bool paused) { gameTimePaused_ = paused; }
+    bool gameTimePaused() const { return gameTimePaused_; }
     // One frame of `dt` seconds, in the order above.
     void step(float dt);
     void setScreenSize(int width, int height) {
@@ -126,6 +130,7 @@ private:
     double delta_ = 0;
     uint64_t frame_ = 0;
     int width_ = 1080, height_ = 1920;
+    bool gameTimePaused_ = false;
     int pendingLoad_ = -1;
     int sceneIndex_ = 0;
     int sceneLoads_ = 0;

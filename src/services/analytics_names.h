@@ -3,6 +3,7 @@
 
 namespace bs {
 
+inline constexpr const char* kLoginEvent = "login";
 inline constexpr const char* kLevelUpEvent = "level_up";
 inline constexpr const char* kLevelParameter = "level";
 

@@ -36,7 +36,7 @@ while IFS='|' read -r name text args; do
   eval "set -- $args"
   run "$name" 2 "$text" -- "${no_display[@]}" "$game" "$@"
 done <<CASES
-scene 1|--scene needs game, debug, catalogue or the number of one of them, not 1|--scene 1
+scene 4|--scene needs game, ad-test, debug, catalogue or the number of one of them, not 4|--scene 4
 empty screenshot name|--screenshot needs a file name|--screenshot ''
 empty data folder|--data-dir needs a folder|--data-dir=
 data folder that is a file|--data-dir: $work/a_file is a file, not a folder|--data-dir "$work/a_file"

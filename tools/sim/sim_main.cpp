@@ -10,7 +10,9 @@
 
 #include "backends/desktop/core/data_dir.h"
 #include "backends/desktop/core/prefs_sqlite.h"
+#include "backends/services/script_services.h"
 #include "content/debug_scene.h"
+#include "driver_modes.h"
 #include "simulator.h"
 
 namespace {
@@ -35,7 +37,8 @@ private:
 };
 
 constexpr const char* kUsageLine =
-    "usage: ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [--scene NAME] [SCRIPT]\n";
+    "usage: ballsort-sim [--data-dir DIR] [--levels DIR] [--seed N] [--fps N] [--scene NAME]\n"
+    "                    [--services FILE] [SCRIPT]\n";
 
 int usage(const std::string& problem) {
     std::cerr << "ballsort-sim: " << problem << "\n" << kUsageLine << "(ballsort-sim --help for more)\n";
@@ -53,12 +56,13 @@ int help() {
                  "  --levels DIR     read the level containers from DIR\n"
                  "  --seed N         seed the game's random numbers (a whole number, 0 or more)\n"
                  "  --fps N          frames per second of the fixed clock, 1 to 10000 (default 60)\n"
-                 "  --scene NAME     the scene `launch` starts: game (the default), debug or catalogue\n"
+                 "  --scene NAME     the scene `launch` starts: game (the default), ad-test, debug or catalogue\n"
+                 "  --services FILE  services settings (ad units, package id...; default the built-in ones)\n"
                  "  --help, -h       this text\n"
                  "Every --option VALUE may also be written --option=VALUE.\n"
                  "\n"
                  "Script commands:\n"
-              << bs::script::scriptLanguage();
+              << bs::script::scriptLanguage() << bs::services::scriptServicesLanguage();
     return 0;
 }
 
@@ -69,6 +73,7 @@ bool isWholeNumber(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = bs::sim::runDriverMode(argc, argv)) return *status;
     bs::sim::SimOptions options;
     std::optional<std::string> dataDir, scriptPath;
     for (int i = 1; i < argc; ++i) {
@@ -102,8 +107,11 @@ int main(int argc, char** argv) {
             options.seed = seed;
         } else if (takeValue("--scene")) {
             const auto scene = bs::content::sceneByName(value);
-            if (!scene) return usage("--scene needs game, debug, catalogue or a scene number, not " + value);
+            if (!scene) return usage("--scene needs game, ad-test, debug, catalogue or a scene number, not " + value);
             options.scene = *scene;
+        } else if (takeValue("--services")) {
+            if (value.empty()) return usage("--services needs a settings file");
+            options.servicesFile = value;
         } else if (takeValue("--fps")) {
             char* end = nullptr;
             const long fps = std::strtol(value.c_str(), &end, 10);

@@ -5,6 +5,7 @@
 
 #include "app/fresh_run.h"
 #include "backends/common/folder_assets.h"
+#include "backends/services/settings_file.h"
 #include "content/game_setup.h"
 #include "platform/log.h"
 #include "state_dump.h"
@@ -28,8 +29,12 @@ void Simulator::launch() {
     stashRecords();
     host_.reset();
     startFreshRun();
-    host_ = std::make_unique<HeadlessHost>(options_.fps, &store_);
+    host_ = std::make_unique<HeadlessHost>(options_.fps, &store_, services_.remote());
+    services_.applyTo(host_->ads());
     EngineHost& engine = host_->engine();
+    if (!options_.servicesFile.empty())
+        engine.services().provide<ServicesSettings>(
+            std::make_shared<ServicesSettings>(services::readServicesSettings(options_.servicesFile, true)));
     engine.setScreenSize(options_.width, options_.height);
     if (options_.seed) engine.random().setSeed(*options_.seed);
     auto assets = std::make_shared<FolderAssets>(BALLSORT_ASSETS_DIR);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/headless/headless_host.h"
+#include "backends/services/script_services.h"
 #include "backends/script/script_runner.h"
 #include "platform/analytics.h"
 #include "platform/preference_store.h"
@@ -22,6 +23,7 @@ struct SimOptions {
     int fps = 60;
     int width = 1080, height = 1920;  // screen pixels
     int scene = 0;                    // the scene a launch starts in (the game: 0)
+    std::string servicesFile;         // services settings; "" keeps the built-in defaults
 };
 
 class Simulator final : public script::ScriptHost {
@@ -42,6 +44,9 @@ public:
     float frameTime() const override { return 1.0f / float(options_.fps); }
     void frames(int count) override;
     void dump(std::ostream& out) override;
+    bool hostCommand(const std::vector<std::string>& words, std::ostream& out, bool& ok, std::string& error) override {
+        return services_.command(words, host_ ? &host_->ads() : nullptr, ok, error);
+    }
 
 private:
     void stashRecords();
@@ -51,6 +56,7 @@ private:
     std::unique_ptr<HeadlessHost> host_;
     std::vector<HapticPulse> haptics_;  // kept across a restart until the next dump
     std::vector<AnalyticsEvent> analytics_;
+    services::ScriptServices services_;  // kept across restarts, as a device keeps its services' state
     script::ScriptRunner runner_{*this};
 };
 

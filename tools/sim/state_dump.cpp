@@ -13,6 +13,7 @@
 #include "services/app_constants.h"
 #include "services/services_helper.h"
 #include "services/float_text.h"
+#include "state_dump_ads.h"
 #include "state_dump_presentation.h"
 
 namespace bs::sim {
@@ -148,6 +149,8 @@ nlohmann::ordered_json stateDump(Engine* engine, const PreferenceStore& prefs, c
     if (gm) addProgressDump(j, *gm);
     j["held"] = gm && gm->isPicked && gm->ball ? ballJson(*gm->ball) : Json(nullptr);
     if (engine) dumpPresentation(j, *engine, gm);
+
+    addServicesDump(j, engine);
 
     Json log = Json::array();
     for (const LogLine& line : since.log) log.push_back({line.level == LogLevel::Error ? "error" : "info", line.text});

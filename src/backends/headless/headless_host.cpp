@@ -4,11 +4,22 @@
 
 namespace bs {
 
-HeadlessHost::HeadlessHost(int fps, PreferenceStore* store)
+HeadlessHost::HeadlessHost(int fps, PreferenceStore* store, std::shared_ptr<services::RemoteScript> remote)
     : engine_(std::make_unique<EngineHost>()), frameTime_(1.0f / float(fps > 0 ? fps : 60)) {
     engine_->setPreferenceStore(store ? store : &memoryStore_);
     engine_->services().provide<Vibrator>(vibrator_);
     engine_->services().provide<AnalyticsSink>(analytics_);
+    ads_ = std::make_shared<services::ScriptedAdNetwork>(*engine_);
+    remote_ = std::make_shared<services::ScriptedRemoteConfig>(*engine_, std::move(remote));
+    engine_->services().provide<AdNetwork>(ads_);
+    engine_->services().provide<RemoteConfig>(remote_);
+    engine_->services().provide<UrlOpener>(urls_);
+}
+
+HeadlessHost::~HeadlessHost() {
+    // The engine's services go with it; these handles must not keep them past it.
+    ads_.reset();
+    remote_.reset();
 }
 
 void HeadlessHost::frames(int count) {

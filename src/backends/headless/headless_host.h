@@ -4,7 +4,8 @@
 // Implements: [x] clock (fixed frame time, default 60 per second)  [x] each frame's draw list built
 // as a window would (nothing is shown; immediate-mode overlays such as the launch fade run on it)
 // [x] pointer presses and keys from a script  [x] preference store (in memory unless one is supplied)  [x] vibrator (records
-// every pulse)  [x] analytics sink (records every event)
+// every pulse)  [x] analytics sink (records every event)  [x] ad network (scripted: fills only when
+// told)  [x] remote configuration (scripted outcomes)  [x] open URL (records every address)
 #pragma once
 
 #include <memory>
@@ -12,8 +13,11 @@
 #include <vector>
 
 #include "engine/engine_host.h"
+#include "backends/services/scripted_ad_network.h"
+#include "backends/services/scripted_remote_config.h"
 #include "platform/analytics.h"
 #include "platform/haptics.h"
+#include "platform/open_url.h"
 
 namespace bs {
 
@@ -37,7 +41,11 @@ public:
 
 class HeadlessHost {
 public:
-    explicit HeadlessHost(int fps = 60, PreferenceStore* store = nullptr);
+    // `remote`: the remote configuration's script, when it should outlive this host (a restart).
+    explicit HeadlessHost(int fps = 60, PreferenceStore* store = nullptr,
+                          std::shared_ptr<services::RemoteScript> remote = nullptr);
+
+    ~HeadlessHost();
 
     EngineHost& engine() { return *engine_; }
     float frameTime() const { return frameTime_; }
@@ -57,12 +65,18 @@ public:
     std::vector<HapticPulse> takePulses();
     RecordingVibrator& vibrator() { return *vibrator_; }
     AnalyticsRecorder& analytics() { return *analytics_; }
+    services::ScriptedAdNetwork& ads() { return *ads_; }
+    services::ScriptedRemoteConfig& remote() { return *remote_; }
+    RecordingUrlOpener& urls() { return *urls_; }
 
 private:
     std::shared_ptr<RecordingVibrator> vibrator_ = std::make_shared<RecordingVibrator>();
     std::shared_ptr<AnalyticsRecorder> analytics_ = std::make_shared<AnalyticsRecorder>();
     MemoryPreferenceStore memoryStore_;
+    std::shared_ptr<RecordingUrlOpener> urls_ = std::make_shared<RecordingUrlOpener>();
     std::unique_ptr<EngineHost> engine_;  // after what it uses, so it goes first
+    std::shared_ptr<services::ScriptedAdNetwork> ads_;
+    std::shared_ptr<services::ScriptedRemoteConfig> remote_;
     DrawList drawList_;
     float frameTime_;
     size_t hapticsTaken_ = 0;

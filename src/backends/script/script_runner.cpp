@@ -113,6 +113,8 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
         return true;
     }
 
+    if (bool ok = true; host_.hostCommand(w, out, ok, error)) return ok;
+
     const bool known = cmd == "advance" || cmd == "frames" || cmd == "tap" || cmd == "tap-at" || cmd == "press" ||
                        cmd == "call" || cmd == "key" || cmd == "where";
     if (!known) {

@@ -27,6 +27,11 @@ public:
     virtual float frameTime() const = 0;
     virtual void frames(int count) = 0;
     virtual void dump(std::ostream& out) {}
+    // Commands of the host's own (the simulator's scripted services): true when `words` named one,
+    // with `ok` false and `error` set when its line is bad.
+    virtual bool hostCommand(const std::vector<std::string>& words, std::ostream& out, bool& ok, std::string& error) {
+        return false;
+    }
 };
 
 // Every command with its arguments, one or two lines each, for help texts.

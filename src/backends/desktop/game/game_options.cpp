@@ -57,8 +57,11 @@ const char* gameUsage() {
            "                         or BALLSORT_DATA_DIR when set); with --screenshot, the script's\n"
            "                         store (without it a screenshot never touches saved progress)\n"
            "  --levels DIR           read the level containers from DIR\n"
-           "  --scene NAME           start in scene NAME: game (the default), debug (the development probes)\n"
-           "                         or catalogue (every bucket and ball theme side by side)\n"
+           "  --services FILE        services settings (ad units, remote configuration, analytics upload;\n"
+           "                         default services.json in the data folder)\n"
+           "  --scene NAME           start in scene NAME: game (the default), ad-test (the ad test scene),\n"
+           "                         debug (the development probes) or catalogue (every bucket and ball\n"
+           "                         theme side by side)\n"
            "  --catalogue            the same as --scene catalogue\n"
            "  --windowed W H         window size in screen points (default 540 960)\n"
            "  --seed N               seed the game's random numbers\n"
@@ -120,12 +123,16 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
             std::string dir;
             if (!path(arg, dir)) return false;
             out.levelsDir = dir;
+        } else if (arg == "--services") {
+            std::string file;
+            if (!path(arg, file)) return false;
+            out.servicesFile = file;
         } else if (arg == "--scene") {
             const std::string* v = value(arg);
             if (!v) return false;
             const std::optional<int> scene = content::sceneByName(*v);
             if (!scene) {
-                error = "--scene needs game, debug, catalogue or the number of one of them, not " + *v;
+                error = "--scene needs game, ad-test, debug, catalogue or the number of one of them, not " + *v;
                 return false;
             }
             out.scene = *scene;

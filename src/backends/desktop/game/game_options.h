@@ -10,7 +10,8 @@ struct GameOptions {
     bool help = false;
     std::optional<std::string> dataDir;  // --data-dir DIR
     std::optional<std::string> levelsDir;  // --levels DIR
-    int scene = 0;                         // --scene NAME: game (0) or debug
+    std::optional<std::string> servicesFile;  // --services FILE
+    int scene = 0;                         // --scene NAME: game (0), ad-test (1) or debug
     int width = 540, height = 960;         // --windowed W H (window points)
     std::optional<uint64_t> seed;          // --seed N
     std::string screenshot;                // --screenshot FILE.png

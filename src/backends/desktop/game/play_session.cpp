@@ -8,8 +8,11 @@
 #include "app/fresh_run.h"
 #include "backends/desktop/core/desktop_prefs.h"
 #include "backends/desktop/core/game_assets.h"
+#include "backends/desktop/game/desktop_services.h"
+#include "backends/desktop/core/write_journal.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/sdl_vibrator.h"
+#include "content/ad_screens.h"
 #include "content/catalogue_scene.h"
 #include "content/debug_scene.h"
 #include "content/game_setup.h"
@@ -41,11 +44,13 @@ PlaySession::~PlaySession() = default;
 
 bool PlaySession::initialise(const GameOptions& options, int argc, const char* const argv[]) {
     if (options.scene != content::kGameScene && options.scene != content::kDebugScene &&
-        options.scene != content::kCatalogueScene) {
-        log().error("there is no scene " + std::to_string(options.scene) + "; the game has scenes game, debug and catalogue");
+        options.scene != content::kAdTestScene && options.scene != content::kCatalogueScene) {
+        log().error("there is no scene " + std::to_string(options.scene) +
+                    "; the game has scenes game, ad-test, debug and catalogue");
         return false;
     }
     prefs_ = openDesktopPreferenceStore(dataDirSourcesFromProcess(argc, argv));
+    prefs_.store = journalWritesIfAsked(std::move(prefs_.store));
     WindowOptions windowOptions;
     if (!prefs_.canSave()) windowOptions.title += " - progress cannot be saved";
     if (!openGameWindow(options, windowOptions, window_, renderer_)) return false;
@@ -54,6 +59,7 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
     engine_ = std::make_unique<EngineHost>();
     engine_->setPreferenceStore(prefs_.store.get());
     engine_->services().provide<Vibrator>(std::make_shared<SdlVibrator>());
+    provideDesktopServices(*engine_, desktopDataDir(argc, argv), options.servicesFile);
     if (options.seed) engine_->random().setSeed(*options.seed);
     engine_->resources().setAssetSource(openGameAssets(options.levelsDir));
     content::installGame(*engine_);

@@ -3,13 +3,20 @@
 #include "app/fresh_run.h"
 #include "backends/desktop/core/game_assets.h"
 #include "content/game_setup.h"
+#include "platform/open_url.h"
 
 namespace bs::desktop {
 
 void WindowScriptHost::launch() {
+    ads_.reset();
     engine_.reset();  // the old application ends first; the store stays
     startFreshRun();
     engine_ = std::make_unique<EngineHost>();
+    ads_ = std::make_shared<services::ScriptedAdNetwork>(*engine_);
+    services_.applyTo(*ads_);
+    engine_->services().provide<AdNetwork>(ads_);
+    engine_->services().provide<RemoteConfig>(std::make_shared<services::ScriptedRemoteConfig>(*engine_, services_.remote()));
+    engine_->services().provide<UrlOpener>(std::make_shared<RecordingUrlOpener>());
     engine_->setPreferenceStore(&store_);
     engine_->setScreenSize(options_.width, options_.height);
     if (options_.seed) engine_->random().setSeed(*options_.seed);

@@ -1,5 +1,6 @@
 // The desktop game's host for scripts (--screenshot, --bench-frames): the game on a fixed clock of
-// 60 frames per second, in the real window's size, with a store of the script's own.
+// 60 frames per second, in the real window's size, with a store of the script's own and the
+// scripted services (ads fill only when the script says so).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "backends/script/script_runner.h"
+#include "backends/services/script_services.h"
 #include "platform/draw_list.h"
 
 namespace bs::desktop {
@@ -29,10 +31,15 @@ public:
     PreferenceStore& store() override { return store_; }
     float frameTime() const override { return 1.0f / 60; }
     void frames(int count) override;
+    bool hostCommand(const std::vector<std::string>& words, std::ostream& out, bool& ok, std::string& error) override {
+        return services_.command(words, ads_.get(), ok, error);
+    }
 
 private:
     WindowScriptOptions options_;
     PreferenceStore& store_;
+    services::ScriptServices services_;  // the ads and remote configuration follow the script
+    std::shared_ptr<services::ScriptedAdNetwork> ads_;
     std::unique_ptr<EngineHost> engine_;
     DrawList drawList_;  // built every frame, as the window would: immediate-mode overlays run on it
 };

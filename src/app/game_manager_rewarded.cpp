@@ -1,0 +1,147 @@
+// Rewarded ads and what they grant. One rewarded ad per scene serves the four deals; each deal
+// records the pending benefit before it asks for the ad, and UserEarned grants it when the network
+// reports the ad watched to the end (on the game thread, through the forwarded event).
+#include "app/ad_event_forwarding.h"
+#include "app/game_manager.h"
+#include "platform/ads.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "platform/widgets.h"
+#include "progress/preference_keys.h"
+#include "services/settings_of.h"
+
+namespace bs {
+
+namespace {
+
+// The ad's readiness; a query that fails counts as not loaded.
+bool loaded(const std::shared_ptr<RewardedAd>& ad) {
+    try {
+        return ad && ad->IsLoaded();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void setActive(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.get()) o->setActive(active);
+}
+
+// The animation component of the skip button: whatever the button object carries besides its widgets.
+void enableAnimation(const Ref<SceneObject>& button, bool on) {
+    SceneObject* o = button.get();
+    if (!o) return;
+    for (const auto& c : o->components())
+        if (!dynamic_cast<UiRect*>(c.get()) && !dynamic_cast<Image*>(c.get()) && !dynamic_cast<Button*>(c.get()) &&
+            !dynamic_cast<TextLabel*>(c.get()))
+            c->setEnabled(on);
+}
+
+}  // namespace
+
+void GameManager::attachRewardedCallbacks(RewardedAd& ad) {
+    Engine& engine = this->engine();
+    const Ref<GameManager> self(this);
+    ad.OnAdLoaded = forwardTo(engine, self, &GameManager::OnAdLoadedEvent);
+    const auto failedToLoad = forwardTo(engine, self, &GameManager::OnAdFailedToLoadEvent);
+    ad.OnAdFailedToLoad = [failedToLoad](const AdError&) { failedToLoad(); };
+    ad.OnAdOpening = forwardTo(engine, self, &GameManager::OnAdOpeningEvent);
+    const auto failedToShow = forwardTo(engine, self, &GameManager::OnAdFailedToShowEvent);
+    ad.OnAdFailedToShow = [failedToShow](const AdError&) { failedToShow(); };
+    ad.OnAdClosed = forwardTo(engine, self, &GameManager::OnAdClosedEvent);
+    ad.OnUserEarnedReward = forwardTo(engine, self, &GameManager::OnUserEarnedRewardEvent);
+}
+
+void GameManager::RequestAndLoadRewardedAd() {
+    log().info("Requesting Rewarded Ad.");
+    AdNetwork* network = engine().services().find<AdNetwork>();
+    if (!network) return;
+    // The previous ad of this scene goes before its replacement.
+    if (rewardedAd) rewardedAd->Destroy();
+    rewardedAd = network->CreateRewarded(servicesSettingsOf(engine()).rewardedUnit.pick(testMode));
+    if (!rewardedAd) return;
+    attachRewardedCallbacks(*rewardedAd);
+    rewardedAd->LoadAd(CreateAdRequest());
+}
+
+void GameManager::ShowRewardedAd() {
+    if (rewardedAd)
+        rewardedAd->Show();
+    else
+        log().info("Rewarded ad is not ready yet.");
+}
+
+void GameManager::Get10XCoin(Button& b) {
+    if (rewardedAd && !loaded(rewardedAd)) rewardedAd->LoadAd(CreateAdRequest());
+    // The load just started has not finished: the button stays for another press.
+    if (!loaded(rewardedAd)) return;
+    if (SceneObject* offer = b.object().parent()) offer->setActive(false);
+    bypassIntersitial = true;
+    b.interactable = false;
+    b.object().setActive(false);
+    rewarded_result = get10X;
+    ShowRewardedAd();
+}
+
+void GameManager::GetFreeItem(Button& b) {
+    b.interactable = false;
+    if (SceneObject* offer = b.object().parent()) offer->setActive(false);
+    rewarded_result = freeItem;
+    if (rewardedAd && !loaded(rewardedAd)) rewardedAd->LoadAd(CreateAdRequest());
+    ShowRewardedAd();
+}
+
+void GameManager::WatchVideoAndSkipLevel() {
+    rewarded_result = skiplevel;
+    if (rewardedAd && !loaded(rewardedAd)) rewardedAd->LoadAd(CreateAdRequest());
+    log().info("WatchVideoAndSkipLevel");
+    ShowRewardedAd();
+}
+
+void GameManager::WatchAndEarn250coin(Button&) {
+    rewarded_result = coin_250;
+    ShowRewardedAd();
+}
+
+void GameManager::UserEarned() {
+    PreferenceStore& prefs = engine().prefs();
+    if (rewarded_result == freeItem) {
+        bypassIntersitial = true;
+        setActive(UIsupriseResult, true);
+    }
+    if (rewarded_result == coin_250) {
+        prefs.write(prefkeys::kUserCoin, prefs.read(prefkeys::kUserCoin, 0) + 250);
+        UpdateCoin();
+    }
+    if (rewarded_result == skiplevel) {
+        bypassIntersitial = true;
+        LoadNextLevel();
+    }
+    if (rewarded_result == get10X) {
+        _Get10XCoin();
+        UpdateCoin();
+    }
+}
+
+void GameManager::_Get10XCoin() {
+    PreferenceStore& prefs = engine().prefs();
+    prefs.write(prefkeys::kUserCoin, prefs.read(prefkeys::kUserCoin, 0) + 10 * rewarded_coin);
+    log().info("Get10XCoin done !");
+}
+
+void GameManager::EnableRewardedButtons() {
+    log().info("EnableRewardedButtons");
+    setActive(buttonSkip, true);
+    enableAnimation(buttonSkip, true);
+    setActive(buttonWatchWideo, true);
+}
+
+void GameManager::DisableRewardedButtons() {
+    log().info("DisableRewardedButtons");
+    enableAnimation(buttonSkip, false);
+    setActive(buttonSkip, false);
+    setActive(buttonWatchWideo, false);
+}
+
+}  // namespace bs

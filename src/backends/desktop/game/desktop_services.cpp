@@ -1,0 +1,46 @@
+#include "backends/desktop/game/desktop_services.h"
+
+#include <memory>
+
+#include "backends/desktop/core/data_dir.h"
+#include "backends/services/analytics_queue.h"
+#include "backends/services/desktop_url_opener.h"
+#include "backends/services/remote_config_service.h"
+#include "backends/services/settings_file.h"
+#include "backends/services/simulated_ad_network.h"
+#include "engine/engine_host.h"
+#include "platform/log.h"
+
+namespace bs::desktop {
+
+std::filesystem::path desktopDataDir(int argc, const char* const argv[]) {
+    const DataDirResult dir = resolveDataDir(dataDirSourcesFromProcess(argc, argv));
+    return dir.ok() ? dir.dir : std::filesystem::path();
+}
+
+void provideDesktopServices(EngineHost& engine, const std::filesystem::path& dataDir,
+                            const std::optional<std::string>& servicesFile) {
+    ServicesSettings settings;
+    if (servicesFile)
+        settings = services::readServicesSettings(*servicesFile, true);
+    else if (!dataDir.empty())
+        settings = services::readServicesSettings(dataDir / "services.json", false);
+    Services& s = engine.services();
+    s.provide<ServicesSettings>(std::make_shared<ServicesSettings>(settings));
+    s.provide<AdNetwork>(std::make_shared<services::SimulatedAdNetwork>(engine, settings));
+    s.provide<RemoteConfig>(std::make_shared<services::RemoteConfigService>(
+        engine, settings, dataDir.empty() ? std::filesystem::path() : dataDir / "remote_config.sqlite"));
+    if (!dataDir.empty()) {
+        services::AnalyticsQueueOptions queue;
+        queue.uploadUrl = settings.analyticsUploadUrl;
+        queue.batchSize = settings.analyticsBatchSize;
+        queue.timeoutSeconds = settings.fetchTimeoutSeconds;
+        s.provide<AnalyticsSink>(std::make_shared<services::AnalyticsQueue>(dataDir / "analytics.sqlite", queue));
+    }
+    s.provide<UrlOpener>(std::make_shared<services::DesktopUrlOpener>());
+    log().info("services: ads from the built-in network, remote configuration from " +
+               (settings.remoteConfigSource.empty() ? std::string("nowhere (no overrides)") : settings.remoteConfigSource) +
+               ", analytics " + (settings.analyticsUploadUrl.empty() ? "kept locally" : "uploaded to " + settings.analyticsUploadUrl));
+}
+
+}  // namespace bs::desktop

@@ -1,0 +1,84 @@
+#include "services/ad_helper.h"
+
+#include "platform/ads.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "services/app_constants.h"
+#include "services/settings_of.h"
+
+namespace bs {
+
+AdHelper::AdHelper() {
+    defineOperation("RequestIntersitial", [this] { RequestIntersitial(); });
+    defineOperation("ShowIntersitial", [this] { ShowIntersitial(); });
+    defineOperation("DestroyInterstitialAd", [this] { DestroyInterstitialAd(); });
+}
+
+void AdHelper::onCreate() {
+    testMode = AppConstants::ads_test_mode;
+    if (instance) return;
+    instance = this;
+    object().setSurvivesSceneLoad(true);
+}
+
+void AdHelper::onDestroy() {
+    if (interstitialAd) interstitialAd->Destroy();
+}
+
+void AdHelper::RequestIntersitial() {
+    log().info("Requesting Interstitial Ad.");
+    if (interstitialAd) {
+        interstitialAd->Destroy();
+        interstitialAd.reset();
+    }
+    AdNetwork* network = engine().services().find<AdNetwork>();
+    if (!network) return;
+    const ServicesSettings& settings = servicesSettingsOf(engine());
+    interstitialAd = network->CreateInterstitial(settings.interstitialUnit.pick(testMode));
+    if (!interstitialAd) return;
+
+    // The network calls these on its own thread; the holder is reached on the game thread only.
+    Engine& engine = this->engine();
+    Ref<AdHelper> self(this);
+    interstitialAd->OnAdLoaded = [&engine, self] {
+        engine.post([self] {
+            if (AdHelper* h = self.get()) h->HandleOnAdLoaded();
+        });
+    };
+    interstitialAd->OnAdFailedToLoad = [&engine, self](const AdError& error) {
+        engine.post([self, message = error.message] {
+            if (AdHelper* h = self.get()) h->HandleOnAdFailedToLoad(message);
+        });
+    };
+    interstitialAd->OnAdClosed = [&engine, self] {
+        engine.post([self] {
+            if (AdHelper* h = self.get()) h->HandleOnAdClosed();
+        });
+    };
+    // A plain request: no test devices, keywords or child-directed flag.
+    interstitialAd->LoadAd(AdRequest{});
+}
+
+void AdHelper::ShowIntersitial() {
+    if (interstitialAd && interstitialAd->IsLoaded()) interstitialAd->Show();
+}
+
+bool AdHelper::isLoaded() const { return interstitialAd && interstitialAd->IsLoaded(); }
+
+void AdHelper::DestroyInterstitialAd() {
+    if (interstitialAd) interstitialAd->Destroy();
+}
+
+void AdHelper::HandleOnAdLoaded() { log().info("Intersitial HandleAdLoaded event received"); }
+
+void AdHelper::HandleOnAdFailedToLoad(const std::string& message) {
+    log().info("Intersitial HandleFailedToReceiveAd event received with message: " + message);
+}
+
+void AdHelper::HandleOnAdClosed() {
+    log().info("HandleAdClosed event received");
+    RequestIntersitial();
+}
+
+}  // namespace bs
