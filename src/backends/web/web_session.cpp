@@ -12,6 +12,7 @@
 #include "app/fresh_run.h"
 #include "backends/common/folder_assets.h"
 #include "backends/web/browser_ad_network.h"
+#include "backends/web/browser_analytics.h"
 #include "backends/web/browser_url_opener.h"
 #include "backends/web/browser_vibrator.h"
 #include "backends/web/page.h"
@@ -78,6 +79,9 @@ void WebSession::provideServices() {
     ads_ = std::make_shared<BrowserAdNetwork>(*engine_, settings);
     s.provide<AdNetwork>(ads_);
     s.provide<UrlOpener>(std::make_shared<BrowserUrlOpener>());
+    remoteConfig_ = std::make_shared<BrowserRemoteConfig>(settings);
+    s.provide<RemoteConfig>(remoteConfig_);
+    s.provide<AnalyticsSink>(std::make_shared<BrowserAnalytics>());
 }
 
 void WebSession::setHidden(bool hidden) {
@@ -100,9 +104,10 @@ void WebSession::frame(double nowMs) {
     }
     const double dt = lastFrameMs_ < 0 ? kFirstFrameSeconds : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
     lastFrameMs_ = nowMs;
-    // The ad network's callbacks come in here, on the page's one thread, before the step that
+    // The services' callbacks come in here, on the page's one thread, before the step that
     // runs what they posted to the game.
     ads_->pump(nowMs / 1000.0);
+    remoteConfig_->pump(nowMs / 1000.0);
     engine_->step(float(dt));
     engine_->buildDrawList(drawList_);
     renderer_.draw(drawList_);
