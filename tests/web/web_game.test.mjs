@@ -110,7 +110,12 @@ describe("the game in the browser", () => {
       await waitFrames(page, 5);
       assert.ok(!said("first install done !!"), "the first-run values were written again");
       assert.ok(said("Load Level 0"), "the second visit did not go on to the first level");
-      assert.deepEqual(await storage(page), first);
+      const { "ballsort.analytics": queueBefore, ...prefsBefore } = first;
+      const { "ballsort.analytics": queueAfter, ...prefsAfter } = await storage(page);
+      assert.deepEqual(prefsAfter, prefsBefore);
+      // The analytics queue is kept in the page's storage too, and each visit adds its login.
+      const logins = (queue) => JSON.parse(queue || "[]").filter((e) => e.name === "login").length;
+      assert.equal(logins(queueAfter), logins(queueBefore) + 1, queueAfter);
     }));
 
   test("a damaged stored entry is kept aside, never over an earlier copy, and the game starts", () =>

@@ -11,12 +11,17 @@
 
 #include "app/fresh_run.h"
 #include "backends/common/folder_assets.h"
+#include "backends/web/browser_ad_network.h"
+#include "backends/web/browser_analytics.h"
+#include "backends/web/browser_url_opener.h"
 #include "backends/web/browser_vibrator.h"
 #include "backends/web/page.h"
 #include "content/assets.h"
 #include "content/game_setup.h"
 #include "platform/haptics.h"
 #include "platform/log.h"
+#include "platform/open_url.h"
+#include "platform/services_settings.h"
 
 namespace bs::web {
 
@@ -53,6 +58,7 @@ bool WebSession::initialise() {
     engine_ = std::make_unique<EngineHost>();
     engine_->setPreferenceStore(prefs_.get());
     engine_->services().provide<Vibrator>(std::make_shared<BrowserVibrator>());
+    provideServices();
     engine_->resources().setAssetSource(std::make_shared<FolderAssets>(kEmbeddedAssets));
     content::installGame(*engine_);
     engine_->setScreenSize(canvas_.size().width, canvas_.size().height);
@@ -63,6 +69,19 @@ bool WebSession::initialise() {
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden != 0;
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibilityChange);
     return true;
+}
+
+void WebSession::provideServices() {
+    // The page has no settings file: the built-in settings.
+    const ServicesSettings settings;
+    Services& s = engine_->services();
+    s.provide<ServicesSettings>(std::make_shared<ServicesSettings>(settings));
+    ads_ = std::make_shared<BrowserAdNetwork>(*engine_, settings);
+    s.provide<AdNetwork>(ads_);
+    s.provide<UrlOpener>(std::make_shared<BrowserUrlOpener>());
+    remoteConfig_ = std::make_shared<BrowserRemoteConfig>(settings);
+    s.provide<RemoteConfig>(remoteConfig_);
+    s.provide<AnalyticsSink>(std::make_shared<BrowserAnalytics>());
 }
 
 void WebSession::setHidden(bool hidden) {
@@ -85,6 +104,10 @@ void WebSession::frame(double nowMs) {
     }
     const double dt = lastFrameMs_ < 0 ? kFirstFrameSeconds : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
     lastFrameMs_ = nowMs;
+    // The services' callbacks come in here, on the page's one thread, before the step that
+    // runs what they posted to the game.
+    ads_->pump(nowMs / 1000.0);
+    remoteConfig_->pump(nowMs / 1000.0);
     engine_->step(float(dt));
     engine_->buildDrawList(drawList_);
     renderer_.draw(drawList_);

@@ -12,9 +12,10 @@
 //  [x] preference store in local storage, each write saved at once, damaged entries kept aside
 //  [x] navigator.vibrate as the vibrator
 //  [x] the level records and the font built into the program
-//  [ ] remote configuration through the browser's fetch (waits for the remote-config service interface)
-//  [ ] the store link through window.open (waits for the open-URL service interface)
-//  [ ] analytics events kept in browser storage (waits for the services' event queue)
+//  [x] remote configuration through the browser's fetch, answers collected by the frame loop
+//  [x] the store link through window.open (the address as data; script schemes refused)
+//  [x] the built-in ad network, its timers run from the frame loop (the page has no threads)
+//  [x] analytics events kept in local storage, a bounded queue
 //
 // Initialise once, then frame() from each animation frame; the page owns the session until it closes.
 #pragma once
@@ -22,6 +23,8 @@
 #include <memory>
 
 #include "backends/gl/gl_renderer.h"
+#include "backends/web/browser_ad_network.h"
+#include "backends/web/browser_remote_config.h"
 #include "backends/web/local_storage_prefs.h"
 #include "backends/web/web_canvas.h"
 #include "backends/web/web_input.h"
@@ -43,11 +46,15 @@ public:
     void setHidden(bool hidden);
 
 private:
+    void provideServices();
+
     WebCanvas canvas_;
     WebInput input_;
     gl::GlRenderer renderer_;
     std::unique_ptr<LocalStoragePrefs> prefs_;  // outlives the engine: it is written until the end
     std::unique_ptr<EngineHost> engine_;
+    std::shared_ptr<BrowserAdNetwork> ads_;
+    std::shared_ptr<BrowserRemoteConfig> remoteConfig_;
     DrawList drawList_;
     double lastFrameMs_ = -1;  // < 0: the next frame starts the clock afresh
     bool hidden_ = false;

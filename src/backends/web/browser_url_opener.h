@@ -1,0 +1,14 @@
+// Opens an address in a new browser tab (the store link) with window.open. The address reaches the
+// page as data only, never as script; the same addresses are refused as on the desktop.
+#pragma once
+
+#include "platform/open_url.h"
+
+namespace bs::web {
+
+class BrowserUrlOpener final : public UrlOpener {
+public:
+    void open(const std::string& url) override;
+};
+
+}  // namespace bs::web
