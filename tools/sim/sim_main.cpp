@@ -12,6 +12,7 @@
 #include "backends/desktop/core/prefs_sqlite.h"
 #include "backends/services/script_services.h"
 #include "content/debug_scene.h"
+#include "driver_modes.h"
 #include "simulator.h"
 
 namespace {
@@ -72,6 +73,7 @@ bool isWholeNumber(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = bs::sim::runDriverMode(argc, argv)) return *status;
     bs::sim::SimOptions options;
     std::optional<std::string> dataDir, scriptPath;
     for (int i = 1; i < argc; ++i) {

@@ -130,7 +130,7 @@ int queryInt(sqlite3* db, const char* sql, int& rc) {
     return value;
 }
 
-// The log takes one line per problem; quick_check answers in several, under a banner.
+// The log takes one line per problem; the integrity check answers in several, under a banner.
 void oneLine(std::string& text) {
     constexpr std::string_view banner = "*** in database main ***";
     if (text.starts_with(banner)) text.erase(0, banner.size());
@@ -140,10 +140,13 @@ void oneLine(std::string& text) {
     text.erase(0, text.find_first_not_of(' '));
 }
 
-// Empty string when quick_check passes, else its first complaint or the error that stopped it.
+// Empty string when the integrity check passes, else its first complaint or the error that stopped
+// it. The full check, not quick_check: a key table out of order (two rows of one key) passes the
+// quick one, and the store would then read back a stale row for a key it has just written. The
+// file is a few pages, so the full check costs next to nothing.
 std::string quickCheck(sqlite3* db, int& rc) {
     sqlite3_stmt* statement = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &statement, nullptr);
     std::string complaint;
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(statement);

@@ -1,0 +1,96 @@
+// A full disk under the preference store, made with a file-size limit in a child process: the game
+// goes on (reads see its writes), says that progress is not being saved, and once the disk has room
+// again stores what it held back; the file opens again with every value, nothing moved aside.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "backends/desktop/core/prefs_sqlite.h"
+#include "platform/log.h"
+
+namespace bs {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FullDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ballsort-full-disk-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path file() const { return dir_ / "prefs.sqlite"; }
+
+    fs::path dir_;
+};
+
+std::uintmax_t bytesIn(const fs::path& dir) {
+    std::uintmax_t largest = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.is_regular_file()) largest = std::max(largest, entry.file_size());
+    return largest;
+}
+
+TEST_F(FullDisk, TheGameGoesOnAndNothingIsLostOnceThereIsRoom) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of killing us
+        int errors = 0;
+        log().setListener([&](const LogLine& line) {
+            errors += line.level == LogLevel::Error;
+            if (std::getenv("BALLSORT_TEST_VERBOSE")) std::fprintf(stderr, "%s\n", line.text.c_str());
+        });
+        SqlitePreferenceStore store(file());
+        for (int32_t i = 0; i < 50; ++i) store.write("before_" + std::to_string(i), i);
+        // The disk is full from here: no file may grow.
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t room = limit.rlim_cur;
+        limit.rlim_cur = rlim_t(bytesIn(dir_));
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        for (int32_t i = 0; i < 2000; ++i) {
+            store.write("after_" + std::to_string(i % 400), i);
+            if (store.read("after_" + std::to_string(i % 400), -1) != i) _exit(4);  // the game reads its writes
+        }
+        for (int32_t i = 0; i < 50; ++i)
+            if (store.read("before_" + std::to_string(i), -1) != i) _exit(5);
+        // Said at least once, and not once per write (at most once per key held back).
+        if (errors < 1 || errors > 400) _exit(6);
+        // Room again: what was held back reaches the disk.
+        limit.rlim_cur = room;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        // The game asks once a frame; the store tries again when its pause is over.
+        for (int frame = 0; frame < 600 && store.pendingWrites() > 0; ++frame) {
+            store.retryPendingWrites();
+            usleep(16000);
+        }
+        _exit(store.pendingWrites() == 0 ? 0 : 7);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the store crashed on a full disk";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "exit 4: a read missed its write; 5: an earlier value changed; "
+                                         "6: no error line about saving, or one per write; 7: writes still held back";
+
+    log().take();
+    SqlitePreferenceStore again(file());
+    EXPECT_TRUE(again.isPersistent()) << "the file left by the full disk was refused";
+    for (int32_t i = 0; i < 50; ++i) EXPECT_EQ(again.read("before_" + std::to_string(i), -1), i);
+    for (int32_t k = 0; k < 400; ++k) EXPECT_EQ(again.read("after_" + std::to_string(k), -1), 1600 + k);
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().rfind("prefs.sqlite", 0), 0u) << "moved aside: " << entry.path();
+}
+
+}  // namespace
+}  // namespace bs

@@ -1,0 +1,31 @@
+// ballsort-sim --autoplay FROM-TO: plays levels FROM to TO in order with the solver's moves, through
+// real taps on the tubes and a press of the completion screen's next-level button, across the scene
+// reloads between them. After each level it checks what the completion sequence promises: the level
+// index one up, the coins up by one of the controller's coin amounts, the reward-bar total up by the
+// level's share (back to 0 once it reaches 100). Ends with one summary line.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace bs::sim {
+
+struct AutoplayOptions {
+    int from = 0, to = 599;
+    std::string levelsDir;  // empty: the game's own levels
+    uint64_t seed = 1;
+    bool verbose = false;   // one line per level
+    // Instead of playing on: list the buttons a player can press on level FROM, at its start and
+    // once it is finished ("button start|end NAME X Y", screen pixels of a 1080 x 1920 screen), for
+    // drivers of the real window.
+    bool listButtons = false;
+};
+
+// "FROM-TO" or "N"; false when it is neither.
+bool parseLevelRange(const std::string& text, int& from, int& to);
+
+// Returns the exit status: 0 when every level was finished and every check held, 1 otherwise.
+int runAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace bs::sim

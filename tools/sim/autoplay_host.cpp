@@ -1,0 +1,114 @@
+#include "autoplay_host.h"
+
+#include <map>
+#include <mutex>
+
+#include "app/fresh_run.h"
+#include "app/game_manager.h"
+#include "backends/common/folder_assets.h"
+#include "backends/script/bucket_tap.h"
+#include "board/level_library.h"
+#include "content/bucket_layout.h"
+#include "content/game_setup.h"
+#include "platform/resources.h"
+#include "platform/widgets.h"
+
+namespace bs::sim {
+
+namespace {
+
+std::shared_ptr<FolderAssets> assetsWith(const std::string& levelsDir) {
+    auto assets = std::make_shared<FolderAssets>(BALLSORT_ASSETS_DIR);
+    if (!levelsDir.empty()) assets->mount("levels", levelsDir);
+    return assets;
+}
+
+}  // namespace
+
+void provideLevels(EngineHost& engine, const std::string& levelsDir) {
+    static std::map<std::string, LevelContainers> parsed;
+    auto it = parsed.find(levelsDir);
+    if (it == parsed.end()) {
+        SlotLayout layout;
+        for (int entry = 0; entry < 4; ++entry) layout.points[size_t(entry)] = content::slotPoint(entry);
+        Resources resources;
+        resources.setAssetSource(assetsWith(levelsDir));
+        it = parsed.emplace(levelsDir, LevelLibrary().containers(resources, layout)).first;
+    }
+    content::levelLibraryOf(engine).provide(it->second);
+}
+
+AutoplayHost::AutoplayHost(AutoplayHostOptions options, PreferenceStore& store)
+    : options_(std::move(options)), store_(store) {}
+
+AutoplayHost::~AutoplayHost() = default;
+
+void AutoplayHost::launch() {
+    host_.reset();  // the old application ends first; the store stays
+    startFreshRun();
+    host_ = std::make_unique<HeadlessHost>(options_.fps, &store_);
+    EngineHost& e = host_->engine();
+    e.setScreenSize(options_.width, options_.height);
+    e.random().setSeed(options_.seed);
+    e.resources().setAssetSource(assetsWith(options_.levelsDir));
+    provideLevels(e, options_.levelsDir);
+    content::installGame(e);
+    e.launch();
+}
+
+GameManager* AutoplayHost::controller() {
+    if (!host_) return nullptr;
+    SceneObject* o = engine().scene().find("GameManager");
+    return o ? o->getComponent<GameManager>() : nullptr;
+}
+
+LevelManager* AutoplayHost::level() {
+    GameManager* gm = controller();
+    return gm ? gm->levelManager() : nullptr;
+}
+
+void AutoplayHost::frame() {
+    host_->frames(1);
+    ++framesRun_;
+    if (afterFrame) afterFrame();
+}
+
+bool AutoplayHost::tapBucket(Bucket& bucket) {
+    const auto point = script::bucketTapPoint(engine(), bucket);
+    if (!point) return false;
+    tapAt(point->x, point->y);
+    return true;
+}
+
+void AutoplayHost::tapAt(float x, float y) {
+    engine().pressPointer(x, y);
+    frame();
+}
+
+void AutoplayHost::pressKey(const std::string& key) {
+    engine().pressKey(key);
+    frame();
+    engine().releaseKey(key);
+}
+
+void AutoplayHost::press(const VisibleButton& button) { tapAt(button.x, button.y); }
+
+std::vector<VisibleButton> AutoplayHost::visibleButtons() {
+    std::vector<VisibleButton> out;
+    EngineHost& e = engine();
+    for (const auto& owned : e.scene().objects()) {
+        SceneObject& o = *owned;
+        if (!o.alive() || !o.activeInHierarchy()) continue;
+        Button* button = o.getComponent<Button>();
+        Rect r;
+        if (!button || !button->enabled() || !uiScreenRect(o, e.screenWidth(), e.screenHeight(), r)) continue;
+        const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+        if (x < 0 || y < 0 || x >= float(e.screenWidth()) || y >= float(e.screenHeight())) continue;
+        VisibleButton v{button, o.name(), x, y, {}};
+        for (const Button::Action& a : button->onClick) v.operations.push_back(a.operation);
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+}  // namespace bs::sim

@@ -1,0 +1,17 @@
+// The driver modes of ballsort-sim, chosen on its command line instead of a script:
+//
+//   ballsort-sim --autoplay FROM-TO [--levels DIR] [--seed N] [--verbose] [--list-buttons]
+//     --list-buttons plays level FROM only and lists the buttons visible at its start and end.
+//   ballsort-sim --monkey SEED [--frames N] [--minutes M] [--levels DIR] [--trace]
+//     --minutes M runs seeds SEED, SEED+1, ... of N frames each until M minutes have passed, then
+//     prints the totals.
+#pragma once
+
+#include <optional>
+
+namespace bs::sim {
+
+// The exit status when the command line asked for a driver mode, nothing when it did not.
+std::optional<int> runDriverMode(int argc, char** argv);
+
+}  // namespace bs::sim
