@@ -63,7 +63,9 @@ describe("the game in the browser", () => {
       await waitForFirstFrame(page);
       // Six moves of the hand, then the level end on the tutorial's board (about 19 s of game time).
       await page.waitForFunction(() => window.ballsortGameTime > 0, null, { timeout: 60000 });
-      await waitGameSeconds(page, 19, 180000);
+      // Slow software-drawn frames make each delayed step a little late, so wait for the level end
+      // itself, for up to 40 s of game time.
+      for (let waited = 0; waited < 40 && !said("level_0 ,time:"); ++waited) await waitGameSeconds(page, 1, 60000);
       assert.ok(said("Animation done !"), "the tutorial's hand never started");
       assert.ok(said("level_0 ,time:"), "the tutorial did not end the level");
       // The completion screen comes up and, after its reward bar, shows its next-level button.
