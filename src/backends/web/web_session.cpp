@@ -65,6 +65,8 @@ bool WebSession::initialise() {
     engine_->launch();
 
     input_.attach(canvas_);
+    probe_ = std::make_unique<WebProbe>(*engine_, canvas_);
+    probe_->expose();
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden != 0;
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibilityChange);
