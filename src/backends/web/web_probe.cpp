@@ -68,8 +68,8 @@ private:
     double scale_;
 };
 
-// Buttons a tap at their middle would press: active, interactable, and not under another UI
-// object that takes presses. Each by its object's name, `x`/`y` its middle.
+// Buttons a tap at their middle would press: active, interactable, on the screen, and not under
+// another UI object that takes presses. Each by its object's name, `x`/`y` its middle.
 Json tappableButtons(EngineHost& engine, const Pixels& px) {
     std::vector<SceneObject*> ui;
     for (SceneObject* root : engine.scene().roots()) collectUi(root, ui);
@@ -81,6 +81,7 @@ Json tappableButtons(EngineHost& engine, const Pixels& px) {
         if (!button || !button->enabled() || !button->interactable || !o->activeInHierarchy() || !uiScreenRect(*o, w, h, r))
             continue;
         const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+        if (cx < 0 || cy < 0 || cx >= float(w) || cy >= float(h)) continue;  // a page waiting beside the screen
         const SceneObject* top = nullptr;
         for (auto it = ui.rbegin(); it != ui.rend() && !top; ++it) {
             Rect other;

@@ -12,6 +12,7 @@
 //  [x] preference store in local storage, each write saved at once, damaged entries kept aside
 //  [x] navigator.vibrate as the vibrator
 //  [x] the level records and the font built into the program
+//  [x] the theme buttons' pictures, rendered from the theme meshes when the themes screen first shows them
 //  [x] remote configuration through the browser's fetch, answers collected by the frame loop
 //  [x] the store link through window.open (the address as data; script schemes refused)
 //  [x] the built-in ad network, its timers run from the frame loop (the page has no threads)
