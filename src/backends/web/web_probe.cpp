@@ -41,7 +41,7 @@ namespace bs::web {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;  // the type the rest of the build already uses: no second copy of its code
 
 // UI objects in the order they are drawn (and so the last one on top), as presses find them.
 void collectUi(SceneObject* o, std::vector<SceneObject*>& out) {
