@@ -20,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder of this process's own in memory (tmpfs) where there is one: the store's files are real
+// files, but no input waits for a disk.
 const fs::path& scratch() {
     static const fs::path dir = [] {
         const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -27,6 +29,12 @@ const fs::path& scratch() {
         fs::create_directories(made);
         return made;
     }();
+    // Registered after `dir` is built, so it runs before `dir` goes away.
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(scratch(), ignored);
+    }) == 0;
+    (void)removedAtExit;
     return dir;
 }
 
@@ -55,6 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // What the last input left behind goes first (files moved aside, logs, a fresh store).
     const fs::path& dir = scratch();
     clear(dir);
     const fs::path file = dir / "prefs.sqlite";
@@ -90,6 +99,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (again.read("level", value + 1) != value) broken("a saved write is gone after reopening");
     }
     bs::log().take();
-    clear(dir);
     return 0;
 }
