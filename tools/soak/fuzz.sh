@@ -21,7 +21,13 @@ build=$1 seconds=$2 cores=${3:-${FUZZ_CORES:-2}}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 logs=${FUZZ_LOGS:-$build/fuzz-logs/$(date +%Y%m%d-%H%M%S)}
 work=$(mktemp -d)
+# Stopped early, the workers stop too.
+stop_workers() {
+  local pidfile
+  for pidfile in "$work"/*/w*.pid; do [ -f "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null; done
+}
 trap 'rm -rf "$work"' EXIT
+trap 'stop_workers; exit 130' INT TERM
 (( cores >= 1 )) || { echo "fuzz: CORES must be at least 1" >&2; exit 2; }
 
 targets=()
@@ -63,8 +69,10 @@ start_worker() {  # TARGET INDEX
   echo "${flags[*]}" >"$dir/w$i.flags"
   local seeds=()
   [ -d "$root/fuzz/corpus/$name" ] && seeds+=("$root/fuzz/corpus/$name")
-  ( "$build/fuzz/$target" "${flags[@]}" "$dir/corpus" "${seeds[@]}" >"$dir/w$i.log" 2>&1
-    echo $? >"$dir/w$i.status" ) &
+  ( "$build/fuzz/$target" "${flags[@]}" "$dir/corpus" "${seeds[@]}" >"$dir/w$i.log" 2>&1 &
+    echo $! >"$dir/w$i.pid"
+    wait $!
+    { echo $? >"$dir/w$i.status"; } 2>/dev/null ) &
 }
 
 # All targets at once when there are cores for them, else in turns of CORES targets.
