@@ -4,8 +4,10 @@
 //
 // Input: byte 0 chooses the layout; with its low bit set, bytes 1-2 say where the database ends
 // and the write-ahead log begins.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +27,16 @@ namespace fs = std::filesystem;
 const fs::path& scratch() {
     static const fs::path dir = [] {
         const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path made = base / ("ballsort-fuzz-prefs-" + std::to_string(getpid()));
+        // Folders of fuzzers that were stopped (no exit handler runs then) go first.
+        const std::string prefix = "ballsort-fuzz-prefs-";
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(base, ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
+        }
+        fs::path made = base / (prefix + std::to_string(getpid()));
         fs::create_directories(made);
         return made;
     }();

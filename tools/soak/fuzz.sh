@@ -25,6 +25,7 @@ work=$(mktemp -d)
 stop_workers() {
   local pidfile
   for pidfile in "$work"/*/w*.pid; do [ -f "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null; done
+  wait
 }
 trap 'rm -rf "$work"' EXIT
 trap 'stop_workers; exit 130' INT TERM
