@@ -65,7 +65,7 @@ class EventChecks(unittest.TestCase):
              [(1, "level_finish_0", '{"time":"4"}')], ["lost event: 1 is level_finish_0"]),
             ("a row acknowledged twice: the first was never stored",
              ["open", "record login {}", "stored 1 login {}", "open", "record login {}", "stored 1 login {}"],
-             [(1,) + LOGIN], ["lost event: 1 login {} was acknowledged"]),
+             [(1,) + LOGIN], ["lost event: 1 login {} is not in the queue"]),
             ("an event stored twice",
              ["open", "record login {}", "stored 1 login {}"],
              [(1,) + LOGIN, (2,) + LOGIN], ["duplicated event: 2 login"]),

@@ -117,11 +117,11 @@ def check_events(journal_path, queue_path):
     acked = {}
     for _, stored in runs:
         for row_id, event in stored.items():
-            # Rows are never numbered twice: a number acknowledged again was not stored the first time.
+            # Rows are never numbered twice: a number acknowledged again was not stored the first time
+            # (worded as when it was found missing before its row was reused, so it is counted once).
             if row_id in acked:
                 lost += 1
-                print("lost event: %d %s %s was acknowledged, then its row was given to another event"
-                      % ((row_id,) + acked[row_id]))
+                print("lost event: %d %s %s is not in the queue" % ((row_id,) + acked[row_id]))
             acked[row_id] = event
     for row_id, event in sorted(acked.items()):
         if row_id not in rows:

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The desktop game killed with SIGKILL at random moments while it is played, then opened again:
 # the store must open every time and every key must hold the value of its last write that returned.
+# The analytics queue must hold every event it acknowledged as stored, none of them twice.
 # The game notes its writes in a journal (BALLSORT_WRITE_JOURNAL, backends/desktop/core/write_journal.h)
-# and the analytics queue the events it stored in another (BALLSORT_EVENT_JOURNAL,
+# and the queue the events it stored in another (BALLSORT_EVENT_JOURNAL,
 # backends/services/analytics_journal.h); check_journal.py compares the store and the queue with them
-# after each kill: every acknowledged event in the queue, none twice. Play is scripted mouse input through
-# xdotool: the fixture level's solution and the buttons the simulator lists (a screen opened and its
+# after each kill. Play is scripted mouse input through xdotool: the fixture level's solution and the buttons the simulator lists (a screen opened and its
 # switches flipped), in random order, with clicks anywhere between.
 # Every few runs the data folder starts empty, so the first-run writes are killed into too.
 #
@@ -80,12 +80,12 @@ player() {  # LEVEL LOG
   while true; do press_buttons 1; done
 }
 
-data=$work/data journal=$work/journal events=$work/events
+data=$work/data journal=$work/journal events=$work/events reported=$work/reported
 runs=0 fresh=0 acked=0 lost=0 badopen=0 level=0 events_acked=0 events_lost=0 events_duplicated=0
 deadline=$(( minutes > 0 ? $(date +%s) + minutes * 60 : 0 ))
 while (( runs < kills )); do
   (( deadline > 0 && $(date +%s) >= deadline )) && break
-  if (( runs % 4 == 0 )); then rm -rf "$data" "$journal" "$events"; fresh=$((fresh + 1)); level=0; fi
+  if (( runs % 4 == 0 )); then rm -rf "$data" "$journal" "$events"; : >"$reported"; fresh=$((fresh + 1)); level=0; fi
   before=$(grep -c '^ack' "$journal" 2>/dev/null || true)
   events_before=$(grep -c '^stored' "$events" 2>/dev/null || true)
   log=$work/game.log
@@ -123,13 +123,20 @@ while (( runs < kills )); do
   [ -f "$journal" ] || : >"$journal"
   [ -f "$events" ] || : >"$events"
   if ! result=$(python3 "$here/check_journal.py" "$journal" "$dump" --events "$events" "$data/analytics.sqlite"); then
-    n=$(grep -cE '^(lost|torn):' <<<"$result" || true); lost=$((lost + n))
-    e=$(grep -c '^lost event' <<<"$result" || true); events_lost=$((events_lost + e))
-    d=$(grep -c '^duplicated event' <<<"$result" || true); events_duplicated=$((events_duplicated + d))
-    u=$(grep -c '^unreadable' <<<"$result" || true); badopen=$((badopen + u))
-    (( n + e + d + u > 0 )) || lost=$((lost + 1))  # the checker itself failed: count it, show why
-    echo "kill $runs (seed $seed):"; grep -vE '^checked' <<<"$result" || true
-    cp -r "$data" "$work/../ballsort-kill-failure-$runs" 2>/dev/null || true
+    # A loss stays in the store until the next fresh install: each one is counted once.
+    problems=$(grep -vE '^checked' <<<"$result" || true)
+    fresh_lines=$(grep -vxF -f "$reported" <<<"$problems" || true)
+    if [ -z "$problems" ]; then
+      lost=$((lost + 1)); echo "kill $runs (seed $seed): the checker failed"
+    elif [ -n "$fresh_lines" ]; then
+      printf '%s\n' "$fresh_lines" >>"$reported"
+      n=$(grep -cE '^(lost|torn):' <<<"$fresh_lines" || true); lost=$((lost + n))
+      e=$(grep -c '^lost event' <<<"$fresh_lines" || true); events_lost=$((events_lost + e))
+      d=$(grep -c '^duplicated event' <<<"$fresh_lines" || true); events_duplicated=$((events_duplicated + d))
+      u=$(grep -c '^unreadable' <<<"$fresh_lines" || true); badopen=$((badopen + u))
+      echo "kill $runs (seed $seed):"; printf '%s\n' "$fresh_lines"
+      cp -r "$data" "$work/../ballsort-kill-failure-$runs" 2>/dev/null || true
+    fi
   fi
   level=$(sed -n 's/.*"level":\([0-9]*\).*/\1/p' "$dump" | head -1)
   level=${level:-0}
