@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The desktop game killed with SIGKILL at random moments while it is played, then opened again:
 # the store must open every time and every key must hold the value of its last write that returned.
-# The game notes its writes in a journal (BALLSORT_WRITE_JOURNAL, backends/desktop/core/write_journal.h);
-# check_journal.py compares the store with it after each kill. Play is scripted mouse input through
-# xdotool: the fixture level's solution and the buttons the simulator lists (a screen opened and its
+# The analytics queue must hold every event it acknowledged as stored, none of them twice.
+# The game notes its writes in a journal (BALLSORT_WRITE_JOURNAL, backends/desktop/core/write_journal.h)
+# and the queue the events it stored in another (BALLSORT_EVENT_JOURNAL,
+# backends/services/analytics_journal.h); check_journal.py compares the store and the queue with them
+# after each kill. Play is scripted mouse input through xdotool: the fixture level's solution and the buttons the simulator lists (a screen opened and its
 # switches flipped), in random order, with clicks anywhere between.
 # Every few runs the data folder starts empty, so the first-run writes are killed into too.
 #
@@ -78,16 +80,17 @@ player() {  # LEVEL LOG
   while true; do press_buttons 1; done
 }
 
-data=$work/data journal=$work/journal
-runs=0 fresh=0 acked=0 lost=0 badopen=0 level=0
+data=$work/data journal=$work/journal events=$work/events reported=$work/reported
+runs=0 fresh=0 acked=0 lost=0 badopen=0 level=0 events_acked=0 events_lost=0 events_duplicated=0
 deadline=$(( minutes > 0 ? $(date +%s) + minutes * 60 : 0 ))
 while (( runs < kills )); do
   (( deadline > 0 && $(date +%s) >= deadline )) && break
-  if (( runs % 4 == 0 )); then rm -rf "$data" "$journal"; fresh=$((fresh + 1)); level=0; fi
+  if (( runs % 4 == 0 )); then rm -rf "$data" "$journal" "$events"; : >"$reported"; fresh=$((fresh + 1)); level=0; fi
   before=$(grep -c '^ack' "$journal" 2>/dev/null || true)
+  events_before=$(grep -c '^stored' "$events" 2>/dev/null || true)
   log=$work/game.log
   : >"$log"
-  BALLSORT_WRITE_JOURNAL=$journal "$game" --data-dir "$data" --levels "$levels" --windowed 540 960 --msaa 0 2>"$log" &
+  BALLSORT_WRITE_JOURNAL=$journal BALLSORT_EVENT_JOURNAL=$events "$game" --data-dir "$data" --levels "$levels" --windowed 540 960 --msaa 0 2>"$log" &
   pid=$!
   player "$level" "$log" &
   clicker=$!
@@ -100,27 +103,43 @@ while (( runs < kills )); do
   runs=$((runs + 1))
   after=$(grep -c '^ack' "$journal" 2>/dev/null || true)
   acked=$((acked + ${after:-0} - ${before:-0}))
+  events_after=$(grep -c '^stored' "$events" 2>/dev/null || true)
+  events_acked=$((events_acked + ${events_after:-0} - ${events_before:-0}))
 
   # Opened again: cleanly, nothing moved aside, every acknowledged write there.
   dump=$work/dump.json
   printf 'dump\n' | "$sim" --data-dir "$data" --levels "$levels" >"$dump" 2>"$work/sim.err" || true
-  # The services keep their own stores beside it (remote configuration, analytics queue).
+  # The services keep their own stores beside it (remote configuration, analytics queue); a file of
+  # theirs set aside as damaged counts as a failed open too.
   aside=$(find "$data" -mindepth 1 -maxdepth 1 ! -name 'prefs.sqlite' ! -name 'prefs.sqlite-wal' ! -name 'prefs.sqlite-shm' \
-    ! -name 'remote_config.sqlite*' ! -name 'analytics.sqlite*' | head -3)
+    ! -regex '.*/\(remote_config\|analytics\)\.sqlite\(-journal\|-wal\|-shm\)?' | head -3)
   if ! grep -q '"prefs"' "$dump" || grep -q '"error"' "$dump" || [ -n "$aside" ]; then
     badopen=$((badopen + 1))
     echo "kill $runs: the store did not open cleanly: $(head -c 400 "$dump") $(cat "$work/sim.err") ${aside}"
     cp -r "$data" "$work/../ballsort-kill-failure-$runs" 2>/dev/null || true
-    rm -rf "$data" "$journal"
+    rm -rf "$data" "$journal" "$events"
     continue
   fi
   [ -f "$journal" ] || : >"$journal"
-  if ! result=$(python3 "$here/check_journal.py" "$journal" "$dump"); then
-    lost=$((lost + $(grep -c '^lost' <<<"$result")))
-    echo "kill $runs (seed $seed):"; grep '^lost' <<<"$result"
+  [ -f "$events" ] || : >"$events"
+  if ! result=$(python3 "$here/check_journal.py" "$journal" "$dump" --events "$events" "$data/analytics.sqlite"); then
+    # A loss stays in the store until the next fresh install: each one is counted once.
+    problems=$(grep -vE '^checked' <<<"$result" || true)
+    fresh_lines=$(grep -vxF -f "$reported" <<<"$problems" || true)
+    if [ -z "$problems" ]; then
+      lost=$((lost + 1)); echo "kill $runs (seed $seed): the checker failed"
+    elif [ -n "$fresh_lines" ]; then
+      printf '%s\n' "$fresh_lines" >>"$reported"
+      n=$(grep -cE '^(lost|torn):' <<<"$fresh_lines" || true); lost=$((lost + n))
+      e=$(grep -c '^lost event' <<<"$fresh_lines" || true); events_lost=$((events_lost + e))
+      d=$(grep -c '^duplicated event' <<<"$fresh_lines" || true); events_duplicated=$((events_duplicated + d))
+      u=$(grep -c '^unreadable' <<<"$fresh_lines" || true); badopen=$((badopen + u))
+      echo "kill $runs (seed $seed):"; printf '%s\n' "$fresh_lines"
+      cp -r "$data" "$work/../ballsort-kill-failure-$runs" 2>/dev/null || true
+    fi
   fi
   level=$(sed -n 's/.*"level":\([0-9]*\).*/\1/p' "$dump" | head -1)
   level=${level:-0}
 done
-echo "kills: $runs runs, $runs kills, $fresh fresh installs, $acked acknowledged writes, $lost lost writes, $badopen failed opens"
-(( lost == 0 && badopen == 0 ))
+echo "kills: $runs runs, $runs kills, $fresh fresh installs, $acked acknowledged writes, $lost lost writes, $badopen failed opens, $events_acked acknowledged events, $events_lost lost events, $events_duplicated duplicated events"
+(( lost == 0 && badopen == 0 && events_lost == 0 && events_duplicated == 0 ))

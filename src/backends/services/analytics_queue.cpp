@@ -14,13 +14,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string paramsJson(const AnalyticsEvent& e) {
+}  // namespace
+
+std::string eventParamsJson(const AnalyticsEvent& e) {
     Json params = Json::object();
     for (const auto& [key, value] : e.parameters) std::visit([&, &key = key](const auto& v) { params[key] = v; }, value);
     return params.dump();
 }
-
-}  // namespace
 
 AnalyticsQueue::AnalyticsQueue(std::filesystem::path path, AnalyticsQueueOptions options)
     : path_(std::move(path)), options_(std::move(options)), thread_([this] { loop(); }) {}
@@ -37,6 +37,7 @@ AnalyticsQueue::~AnalyticsQueue() {
 }
 
 void AnalyticsQueue::record(AnalyticsEvent event) {
+    if (options_.onRecorded) options_.onRecorded(event.name, eventParamsJson(event));
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // A worker that cannot keep up (a stalled disk) must not grow the game's memory without end.
@@ -69,6 +70,8 @@ bool AnalyticsQueue::openDatabase() {
                          " params TEXT NOT NULL, at INTEGER NOT NULL);",
                          nullptr, nullptr, &message) == SQLITE_OK) {
             sqlite3_busy_timeout(db, 2000);
+            // A commit that returned is on the disk, whatever this library's build defaults to.
+            sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
             db_ = db;
             return true;
         }
@@ -105,18 +108,23 @@ void AnalyticsQueue::storePending(std::deque<AnalyticsEvent>& events) {
     bool ok = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(db_, "INSERT INTO events (name, params, at) VALUES (?1, ?2, ?3)", -1, &insert,
                                  nullptr) == SQLITE_OK;
+    std::vector<std::pair<int64_t, std::string>> rows;  // id and stored parameters, for onStored
     for (const AnalyticsEvent& e : events) {
         if (!ok) break;
-        const std::string params = paramsJson(e);
+        std::string params = eventParamsJson(e);
         sqlite3_reset(insert);
         sqlite3_bind_text(insert, 1, e.name.c_str(), int(e.name.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, params.c_str(), int(params.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(insert, 3, now);
         ok = sqlite3_step(insert) == SQLITE_DONE;
+        if (ok && options_.onStored) rows.emplace_back(sqlite3_last_insert_rowid(db_), std::move(params));
     }
     sqlite3_finalize(insert);
     if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         reported_ = false;
+        // Only now are they safe: the commit has reached the file.
+        if (options_.onStored)
+            for (size_t i = 0; i < rows.size(); ++i) options_.onStored(rows[i].first, events[i].name, rows[i].second);
     } else {
         const std::string why = sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,7 +29,15 @@ struct AnalyticsQueueOptions {
     double timeoutSeconds = 10;
     double firstBackoffSeconds = 2;
     double maxBackoffSeconds = 300;
+    // Told of each event as the game hands it over, and again with its row once the commit that
+    // stored it has returned (the event is then safe from a crash): the crash tests journal both.
+    // Called on the game's thread and on the queue's worker respectively; `params` is the stored text.
+    std::function<void(const std::string& name, const std::string& params)> onRecorded;
+    std::function<void(int64_t id, const std::string& name, const std::string& params)> onStored;
 };
+
+// The parameters of an event as the queue stores and uploads them (a JSON object).
+std::string eventParamsJson(const AnalyticsEvent& event);
 
 class AnalyticsQueue final : public AnalyticsSink {
 public:

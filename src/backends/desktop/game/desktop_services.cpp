@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "backends/desktop/core/data_dir.h"
+#include "backends/services/analytics_journal.h"
 #include "backends/services/analytics_queue.h"
 #include "backends/services/desktop_url_opener.h"
 #include "backends/services/remote_config_service.h"
@@ -35,6 +36,7 @@ void provideDesktopServices(EngineHost& engine, const std::filesystem::path& dat
         queue.uploadUrl = settings.analyticsUploadUrl;
         queue.batchSize = settings.analyticsBatchSize;
         queue.timeoutSeconds = settings.fetchTimeoutSeconds;
+        services::journalEventsIfAsked(queue);
         s.provide<AnalyticsSink>(std::make_shared<services::AnalyticsQueue>(dataDir / "analytics.sqlite", queue));
     }
     s.provide<UrlOpener>(std::make_shared<services::DesktopUrlOpener>());
