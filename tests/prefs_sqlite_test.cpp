@@ -205,9 +205,8 @@ TEST_F(PrefsSqliteTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     const std::vector<DamageCase> cases = {
         {"garbage", only(std::string(6000, '\x5a'))},
         {"garbage shorter than a header", only("hello")},
-        // SQLite alone would take a one-byte or empty file for an empty database and write over it.
+        // SQLite alone would take a one-byte file for an empty database and write over it.
         {"one byte", only("x")},
-        {"empty", only("")},
         // SQLite would delete the log beside an empty file, and the log holds the progress.
         {"empty with a live write-ahead log", [](const DamageSources& s) { return StoreFiles{"", s.live.wal, s.live.shm}; }},
         {"garbage with a write-ahead log",
@@ -252,6 +251,27 @@ TEST_F(PrefsSqliteTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_EQ(reopened.read("level", 0), 5);
         EXPECT_TRUE(takeErrors().empty());
 
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    }
+}
+
+// A first start killed while it made the file leaves an empty file, perhaps with the rollback
+// journal of the creation: nothing was stored, so the store starts in place, quietly.
+TEST_F(PrefsSqliteTest, EmptyFileOfACutShortFirstStartBecomesTheStore) {
+    for (const bool journal : {false, true}) {
+        SCOPED_TRACE(journal ? "with a creation journal" : "alone");
+        writeBytes(file(), "");
+        if (journal) writeBytes(file().string() + "-journal", std::string(512, '\0'));
+        {
+            SqlitePreferenceStore store(file());
+            EXPECT_TRUE(store.isPersistent());
+            EXPECT_TRUE(store.all().empty());
+            store.write("level", 7);
+        }
+        SqlitePreferenceStore reopened(file());
+        EXPECT_EQ(reopened.read("level", 0), 7);
+        EXPECT_TRUE(movedAside().empty());
+        EXPECT_TRUE(takeErrors().empty());
         for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
     }
 }

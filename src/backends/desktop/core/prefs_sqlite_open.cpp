@@ -52,9 +52,11 @@ std::uintmax_t sizeOf(const std::filesystem::path& path) {
 std::string checkHeader(const std::filesystem::path& file) {
     const std::uintmax_t size = sizeOf(file);
     const bool liveLog = sizeOf(file.string() + "-wal") > 0;
-    // The store is created with its first page written, so an empty file was never a finished store.
-    // SQLite would delete a write-ahead log beside an empty file, and the log may hold the progress.
-    if (size == 0) return liveLog ? "the file is empty but its write-ahead log is not" : "the file is empty";
+    // The store is created with its first page written before any write returns, so an empty file
+    // is a first start that was cut short (the game killed while it made the file): nothing was ever
+    // stored in it, and it is started afresh where it is. Beside a live write-ahead log it is another
+    // matter: SQLite would delete the log, and the log may hold the progress.
+    if (size == 0) return liveLog ? "the file is empty but its write-ahead log is not" : std::string();
     // With a live write-ahead log the log holds pages the file lacks; SQLite is the judge.
     if (liveLog) return {};
     std::array<unsigned char, 100> header{};
