@@ -74,12 +74,13 @@ struct AdCallbacks {
     std::vector<std::function<void(const AdError&)>> withError;
     std::function<void()> reward;
 
+    // The reward first: a refused show (among the failures) owes none.
     void runAll() const {
+        if (reward) reward();
         for (const auto& f : plain)
             if (f) f();
         for (const auto& f : withError)
             if (f) f({"late"});
-        if (reward) reward();
     }
 };
 
@@ -290,6 +291,23 @@ void closedThenEarnedTwice(FaultRun& run) {
     run.frames(1);
     ASSERT_TRUE(run.ads().earned());
 }
+// A deal whose show the network refuses (an interstitial is on display) owes nothing: a late report
+// of the earlier show's reward then pays nothing either.
+void refusedShowThenLateReward(FaultRun& run) {
+    ASSERT_TRUE(run.ads().earned());
+    ASSERT_TRUE(run.ads().closed());
+    run.frames(1);
+    run.gm().rewardedAd->LoadAd(run.gm().CreateAdRequest());
+    run.frames(1);
+    run.gm().ShowInterstitialAd();  // the tenfold deal's bypass takes this one
+    run.gm().ShowInterstitialAd();
+    ASSERT_EQ(run.ads().screen().fullScreen, AdScreen::FullScreen::Interstitial);
+    Button unused;
+    run.gm().WatchAndEarn250coin(unused);
+    run.frames(1);
+    ASSERT_TRUE(run.ads().earned());
+    ASSERT_TRUE(run.ads().closed());
+}
 // Every callback of the scene's ads twice in the same frame, the reward among them.
 void everyCallbackTwice(FaultRun& run) {
     const AdCallbacks copies = run.copyAdCallbacks();
@@ -303,6 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Duplicate{"TenfoldEarnedTwice", tenfold, earnedTwiceThenClosed, 170, 4},
                       Duplicate{"TenfoldEarnedAfterTheClose", tenfold, closedThenEarnedTwice, 170, 4},
                       Duplicate{"TenfoldEveryCallbackTwice", tenfold, everyCallbackTwice, 170, 4},
+                      Duplicate{"TenfoldThenARefusedShow", tenfold, refusedShowThenLateReward, 170, 4},
                       Duplicate{"CoinsEarnedTwice", twoHundredFifty, earnedTwiceThenClosed, 250, 4},
                       Duplicate{"SkipEarnedTwice", skip, earnedTwiceThenClosed, 0, 5},
                       Duplicate{"SkipEveryCallbackTwice", skip, everyCallbackTwice, 0, 5}),

@@ -25,17 +25,21 @@ trap 'rm -rf "$out"' EXIT
 end=$(( $(date +%s) + minutes * 60 ))
 echo "soak: $minutes minutes from $(date -u +%H:%M:%S) UTC, seed $seed (logs kept on failure)"
 
-# Autoplay: all 600 levels per round, a new seed (coin draws, ads) each round.
+# Autoplay: all 600 levels per round, a new seed (coin draws, ads) each round; the ad loads never
+# answer, always fill, or fill at random, round by round.
 (
-  round=0
+  round=0 fills=(never always random)
   while (( $(date +%s) < end )); do
-    "$sim" --autoplay 0-599 --seed $((seed + round)) >>"$out/autoplay.log" 2>&1 || echo "round $round failed" >>"$out/autoplay.fail"
+    "$sim" --autoplay 0-599 --seed $((seed + round)) --ad-fill "${fills[round % 3]}" >>"$out/autoplay.log" 2>&1 ||
+      echo "round $round failed" >>"$out/autoplay.fail"
     round=$((round + 1))
   done
 ) &
-# Monkeys under the sanitizers, three at once on seed ranges of their own, 30000 frames a seed.
+# Monkeys under the sanitizers, three at once on seed ranges of their own, 30000 frames a seed; the
+# ads never answer, always fill or fill at random, seed by seed.
 for m in 0 1 2; do
-  "$asan_sim" --monkey $((seed + m * 1000000)) --frames 30000 --minutes "$minutes" >"$out/monkey.$m.log" 2>&1 &
+  "$asan_sim" --monkey $((seed + m * 1000000)) --frames 30000 --minutes "$minutes" --ad-fill per-seed \
+    >"$out/monkey.$m.log" 2>&1 &
 done
 # Kills: the last minute is left for the checks after the final kill.
 if [ -x "$game" ]; then
