@@ -178,14 +178,27 @@ private:
             layout.push_back(stack);
         }
         if (solver::isFinished(layout)) return wait(10);
-        // A state budget, not a time budget, keeps the answer the same on every machine.
-        solver::Limits limits;
-        limits.time_budget = std::chrono::milliseconds(60000);
-        limits.state_budget = 20000;
-        const solver::Result r = solver::solve(layout, limits);
-        if (!r.solved || r.moves.empty()) return tapTube();
-        Bucket* from = lm->buckets[size_t(r.moves[0].from)].get();
-        Bucket* to = lm->buckets[size_t(r.moves[0].to)].get();
+        // The rest of the last finish still holds when the board is the one its previous move led
+        // to: a player who knows the answer does not think it out again after every move.
+        if (layout == unsolved_) return tapTube();
+        if (layout != plannedFrom_ || plan_.empty()) {
+            // A state budget, not a time budget, keeps the answer the same on every machine.
+            solver::Limits limits;
+            limits.time_budget = std::chrono::milliseconds(60000);
+            limits.state_budget = 20000;
+            solver::Result r = solver::solve(layout, limits);
+            if (!r.solved || r.moves.empty()) {
+                unsolved_ = layout;
+                return tapTube();
+            }
+            plan_ = std::move(r.moves);
+        }
+        const solver::Move move = plan_.front();
+        plan_.erase(plan_.begin());
+        plannedFrom_ = layout;
+        solver::applyMove(plannedFrom_, move);
+        Bucket* from = lm->buckets[size_t(move.from)].get();
+        Bucket* to = lm->buckets[size_t(move.to)].get();
         if (!from || !to) return;
         trace("solver move " + from->n() + " -> " + to->n());
         if (!game_.tapBucket(*from)) return;
@@ -315,6 +328,9 @@ private:
     int scenesSeen_ = 0;
     bool endedBefore_ = false;
     uint64_t tenfoldGrants_ = 0, grantsSeen_ = 0;
+    // The solver's plan: the moves left, the board the next one starts from, the last board it gave up on.
+    std::vector<solver::Move> plan_;
+    solver::Layout plannedFrom_, unsolved_;
     bool rewardOwed_ = false;
     AdScreen::FullScreen adBefore_ = AdScreen::FullScreen::None;
 };

@@ -35,9 +35,10 @@ echo "soak: $minutes minutes from $(date -u +%H:%M:%S) UTC, seed $seed (logs kep
     round=$((round + 1))
   done
 ) &
-# Monkeys under the sanitizers, three at once on seed ranges of their own, 30000 frames a seed; the
-# ads never answer, always fill or fill at random, seed by seed.
-for m in 0 1 2; do
+# Monkeys under the sanitizers, four at once (a core each) on seed ranges of their own, 30000 frames
+# a seed; the ads never answer, always fill or fill at random, seed by seed.
+monkeys=4
+for ((m = 0; m < monkeys; ++m)); do
   "$asan_sim" --monkey $((seed + m * 1000000)) --frames 30000 --minutes "$minutes" --ad-fill per-seed \
     >"$out/monkey.$m.log" 2>&1 &
 done
@@ -65,7 +66,7 @@ awk '/^monkey total:/ { runs += $3; ev += $5; fr += $7; taps += $9; pr += $11; k
 grep -v '^monkey' "$out/monkey.log" | head -20
 totals=$(grep -c '^monkey total:' "$out/monkey.log")
 monkeyfail=$(awk '/^monkey total:/ { n += $24 } END { print n + 0 }' "$out/monkey.log")
-(( totals == 3 )) || monkeyfail=$((monkeyfail + 1))
+(( totals == monkeys )) || monkeyfail=$((monkeyfail + 1))
 failures=$((failures + monkeyfail))
 
 if [ -f "$out/kills.log" ]; then
