@@ -200,8 +200,8 @@ private:
     Ref<LevelManager> level_;
 
     // --- rewarded ads: one grant per show ---
-    // Set when a loaded rewarded ad is asked to show, spent by the grant, cleared by a refused show: a
-    // network that reports the reward of one show twice must not pay twice.
+    // Set when a loaded rewarded ad is asked to show on a free screen, spent by the grant: a network
+    // that reports the reward of one show twice must not pay twice.
     bool rewardOwed_ = false;
 };
 

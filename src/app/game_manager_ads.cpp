@@ -38,8 +38,6 @@ void GameManager::InitAds() {
     configuration.tagForChildDirectedTreatment = RequestConfiguration::ChildDirectedTreatment::Unspecified;
     if (testMode) configuration.testDeviceIds = {"SIMULATOR", servicesSettingsOf(engine()).developerTestDevice};
     OnUserEarnedRewardEvent.add([this] { UserEarned(); });
-    // A show the network refused (another full-screen ad was on display) owes no reward.
-    OnAdFailedToShowEvent.add([this] { rewardOwed_ = false; });
     if (network) {
         network->SetRequestConfiguration(configuration);
         const GameThread gameThread = engine().gameThread();

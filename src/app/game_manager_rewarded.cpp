@@ -67,7 +67,10 @@ void GameManager::RequestAndLoadRewardedAd() {
 
 void GameManager::ShowRewardedAd() {
     if (rewardedAd) {
-        rewardOwed_ = loaded(rewardedAd);
+        // The network refuses a show while another full-screen ad is on display: that one owes nothing.
+        AdNetwork* network = engine().services().find<AdNetwork>();
+        const bool screenFree = !network || network->screen().fullScreen == AdScreen::FullScreen::None;
+        rewardOwed_ = loaded(rewardedAd) && screenFree;
         rewardedAd->Show();
     } else
         log().info("Rewarded ad is not ready yet.");
