@@ -8,6 +8,7 @@ import { after, before, describe, test } from "node:test";
 import { startServer } from "../../web/serve.mjs";
 import { openBrowser, serveSite, siteDir, storage, visitAsReturningPlayer, waitForFirstFrame, waitFrames, waitGameSeconds } from "./browser.mjs";
 import { countHue, decodePng, topBall } from "./pixels.mjs";
+import { tapButton, until } from "./player.mjs";
 
 let site;
 before(async () => {
@@ -97,6 +98,23 @@ describe("the game in the browser", () => {
         assert.deepEqual(errors(), []);
       }));
   }
+
+  test("the themes screen shows the pictures of the themes in use, drawn from their meshes", () =>
+    withBrowser({}, async ({ page, errors }) => {
+      await visitAsReturningPlayer(page, site.url);
+      await tapButton(page, "themesButton");
+      const themes = await until(page, "the themes screen", (s) => s.active.UiThemes && s.buttons.some((b) => b.name === "BallButton_0"));
+      await waitFrames(page, 2);
+      const shot = await picture(page);
+      const scale = shot.width / page.viewportSize().width;
+      const tile = themes.buttons.find((b) => b.name === "BallButton_0");
+      const box = { x0: Math.round((tile.x - tile.w / 2) * scale), x1: Math.round((tile.x + tile.w / 2) * scale),
+        y0: Math.round((tile.y - tile.h / 2) * scale), y1: Math.round((tile.y + tile.h / 2) * scale) };
+      // The first ball theme's picture: a red ball filling a good part of its button.
+      const red = countHue(shot, 0, box), all = (box.x1 - box.x0 + 1) * (box.y1 - box.y0 + 1);
+      assert.ok(red > all * 0.1, `${red} of ${all} pixels of the ball theme's button are red`);
+      assert.deepEqual(errors(), []);
+    }));
 
   test("progress written by the game survives a reload", () =>
     withBrowser({}, async ({ page, consoleLines, said }) => {

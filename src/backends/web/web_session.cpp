@@ -11,6 +11,7 @@
 
 #include "app/fresh_run.h"
 #include "backends/common/folder_assets.h"
+#include "backends/desktop/game/theme_pictures.h"
 #include "backends/web/browser_ad_network.h"
 #include "backends/web/browser_analytics.h"
 #include "backends/web/browser_url_opener.h"
@@ -52,6 +53,7 @@ bool WebSession::initialise() {
         showPageMessage("Ball Sort 3D could not set up its drawing on this browser's WebGL 2.");
         return false;
     }
+    desktop::renderThemePictures(renderer_);  // the theme buttons' pictures, drawn when first shown
     prefs_ = std::make_unique<LocalStoragePrefs>();
 
     startFreshRun();
@@ -65,6 +67,8 @@ bool WebSession::initialise() {
     engine_->launch();
 
     input_.attach(canvas_);
+    probe_ = std::make_unique<WebProbe>(*engine_, canvas_);
+    probe_->expose();
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden != 0;
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibilityChange);

@@ -12,10 +12,12 @@
 //  [x] preference store in local storage, each write saved at once, damaged entries kept aside
 //  [x] navigator.vibrate as the vibrator
 //  [x] the level records and the font built into the program
+//  [x] the theme buttons' pictures, rendered from the theme meshes when the themes screen first shows them
 //  [x] remote configuration through the browser's fetch, answers collected by the frame loop
 //  [x] the store link through window.open (the address as data; script schemes refused)
 //  [x] the built-in ad network, its timers run from the frame loop (the page has no threads)
 //  [x] analytics events kept in local storage, a bounded queue
+//  [x] a read-only probe of the screen and the board for the browser tests (window.ballsortProbe)
 //
 // Initialise once, then frame() from each animation frame; the page owns the session until it closes.
 #pragma once
@@ -28,6 +30,7 @@
 #include "backends/web/local_storage_prefs.h"
 #include "backends/web/web_canvas.h"
 #include "backends/web/web_input.h"
+#include "backends/web/web_probe.h"
 #include "engine/engine_host.h"
 #include "platform/draw_list.h"
 
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<EngineHost> engine_;
     std::shared_ptr<BrowserAdNetwork> ads_;
     std::shared_ptr<BrowserRemoteConfig> remoteConfig_;
+    std::unique_ptr<WebProbe> probe_;
     DrawList drawList_;
     double lastFrameMs_ = -1;  // < 0: the next frame starts the clock afresh
     bool hidden_ = false;

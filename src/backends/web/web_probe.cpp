@@ -1,0 +1,182 @@
+#include "backends/web/web_probe.h"
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include "app/game_manager.h"
+#include "backends/script/bucket_tap.h"
+#include "backends/web/web_canvas.h"
+#include "board/ball.h"
+#include "board/bucket.h"
+#include "board/level_manager.h"
+#include "engine/engine_host.h"
+#include "platform/scene.h"
+#include "platform/widgets.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ballsort_probe(bs::web::WebProbe* probe) { return probe->read(); }
+
+namespace {
+
+// The canvas's place in the page turns canvas CSS pixels into the page's, where a tap lands.
+EM_JS(void, bsExposeProbe, (void* probe), {
+    window.ballsortProbe = function() {
+        var state = JSON.parse(UTF8ToString(_ballsort_probe(probe)));
+        var box = document.getElementById("canvas").getBoundingClientRect();
+        var move = function(p) {
+            if (p) { p.x += box.left; p.y += box.top; }
+        };
+        state.buttons.forEach(move);
+        if (state.level) state.level.buckets.forEach(function(b) { move(b.tap); });
+        return state;
+    };
+});
+
+}  // namespace
+
+namespace bs::web {
+
+namespace {
+
+using Json = nlohmann::json;  // the type the rest of the build already uses: no second copy of its code
+
+// UI objects in the order they are drawn (and so the last one on top), as presses find them.
+void collectUi(SceneObject* o, std::vector<SceneObject*>& out) {
+    if (!o->alive() || !o->activeSelf()) return;
+    if (o->getComponent<UiRect>()) out.push_back(o);
+    for (SceneObject* c : o->children()) collectUi(c, out);
+}
+
+bool takesPresses(const SceneObject& o) {
+    const Button* button = o.getComponent<Button>();
+    const Image* image = o.getComponent<Image>();
+    return (button && button->enabled()) || (image && image->enabled() && image->blocksPresses);
+}
+
+class Pixels {
+public:
+    explicit Pixels(const CanvasSize& s) : scale_(s.width > 0 ? s.cssWidth / s.width : 1) {}
+    Json point(float x, float y) const { return {{"x", x * scale_}, {"y", y * scale_}}; }
+    Json rect(const Rect& r) const {
+        return {{"x", (r.x + r.w / 2) * scale_}, {"y", (r.y + r.h / 2) * scale_}, {"w", r.w * scale_}, {"h", r.h * scale_}};
+    }
+
+private:
+    double scale_;
+};
+
+// Buttons a tap at their middle would press: active, interactable, on the screen, and not under
+// another UI object that takes presses. Each by its object's name, `x`/`y` its middle.
+Json tappableButtons(EngineHost& engine, const Pixels& px) {
+    std::vector<SceneObject*> ui;
+    for (SceneObject* root : engine.scene().roots()) collectUi(root, ui);
+    const int w = engine.screenWidth(), h = engine.screenHeight();
+    Json out = Json::array();
+    for (SceneObject* o : ui) {
+        const Button* button = o->getComponent<Button>();
+        Rect r;
+        if (!button || !button->enabled() || !button->interactable || !o->activeInHierarchy() || !uiScreenRect(*o, w, h, r))
+            continue;
+        const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+        if (cx < 0 || cy < 0 || cx >= float(w) || cy >= float(h)) continue;  // a page waiting beside the screen
+        const SceneObject* top = nullptr;
+        for (auto it = ui.rbegin(); it != ui.rend() && !top; ++it) {
+            Rect other;
+            if ((*it)->activeInHierarchy() && takesPresses(**it) && uiScreenRect(**it, w, h, other) && other.contains(cx, cy))
+                top = *it;
+        }
+        if (top != o) continue;
+        Json entry = px.rect(r);
+        entry["name"] = o->name();
+        out.push_back(entry);
+    }
+    return out;
+}
+
+Json controller(const GameManager& gm) {
+    return {{"current_level", gm.current_level},
+            {"isClickAvailable", gm.isClickAvailable},
+            {"isPicked", gm.isPicked},
+            {"user_coin", gm.user_coin},
+            {"levelEnded", gm.levelEnded()}};
+}
+
+Json texts(const GameManager& gm) {
+    Json out = Json::object();
+    for (const auto& [name, label] : std::initializer_list<std::pair<const char*, const Ref<TextLabel>*>>{
+             {"LevelString", &gm.LevelString},
+             {"LevelStringEndUI", &gm.LevelStringEndUI},
+             {"UserCoin", &gm.UserCoin},
+             {"coinThemeText", &gm.coinThemeText},
+             {"finish_rewarded_percent_text", &gm.finish_rewarded_percent_text},
+             {"finish_rewarded_coin_text", &gm.finish_rewarded_coin_text}})
+        out[name] = *label ? Json((*label)->text) : Json(nullptr);
+    return out;
+}
+
+Json screens(const GameManager& gm) {
+    Json out = Json::object();
+    for (const auto& [name, screen] : std::initializer_list<std::pair<const char*, const Ref<SceneObject>*>>{
+             {"UITutorial", &gm.UITutorial},
+             {"TutorialLevel", &gm.TutorialLevel},
+             {"UiAllLevelsFinished", &gm.UiAllLevelsFinished},
+             {"UiNextLevel", &gm.UiNextLevel},
+             {"uiNextLevelButton", &gm.uiNextLevelButton},
+             {"UiRateUs", &gm.UiRateUs},
+             {"UIsupriseResult", &gm.UIsupriseResult},
+             {"UiThemes", &gm.UiThemes},
+             {"uiBallSelection", &gm.uiBallSelection},
+             {"uiBucketSelection", &gm.uiBucketSelection},
+             {"UiSettings", &gm.UiSettings},
+             {"UiNoVibrationSprite", &gm.UiNoVibrationSprite}})
+        out[name] = *screen ? Json((*screen)->activeInHierarchy()) : Json(nullptr);
+    return out;
+}
+
+Json board(EngineHost& engine, const GameManager& gm, const Pixels& px) {
+    const LevelManager* lm = gm.levelManager();
+    if (!lm) return nullptr;
+    Json buckets = Json::array();
+    for (const Ref<Bucket>& ref : lm->buckets) {
+        const Bucket* b = ref.get();
+        if (!b) continue;
+        Json balls = Json::array();  // colour ids, bottom first
+        for (const Ref<Ball>& ball : b->balls)
+            if (ball) balls.push_back(ball->color);
+        const auto tap = script::bucketTapPoint(engine, *b);
+        buckets.push_back({{"name", b->n()},
+                           {"bucket_id", b->bucket_id},
+                           {"isDone", b->isDone},
+                           {"max_ball_count", b->max_ball_count},
+                           {"balls", balls},
+                           {"tap", tap ? px.point(tap->x, tap->y) : Json(nullptr)}});
+    }
+    return {{"name", lm->object().name()}, {"buckets", buckets}};
+}
+
+}  // namespace
+
+void WebProbe::expose() { bsExposeProbe(this); }
+
+const char* WebProbe::read() {
+    const Pixels px(canvas_.size());
+    Json j;
+    j["t"] = engine_.preciseTime();
+    j["frame"] = engine_.frame();
+    j["scene_loads"] = engine_.sceneLoads();
+    SceneObject* o = engine_.scene().find("GameManager");
+    const GameManager* gm = o ? o->getComponent<GameManager>() : nullptr;
+    j["GameManager"] = gm ? controller(*gm) : Json(nullptr);
+    j["texts"] = gm ? texts(*gm) : Json(nullptr);
+    j["active"] = gm ? screens(*gm) : Json(nullptr);
+    j["buttons"] = tappableButtons(engine_, px);
+    j["level"] = gm ? board(engine_, *gm, px) : Json(nullptr);
+    j["held"] = gm && gm->isPicked && gm->ball ? Json{{"color", gm->ball->color}, {"bucket_id", gm->ball->bucket_id}} : Json(nullptr);
+    text_ = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return text_.c_str();
+}
+
+}  // namespace bs::web
