@@ -4,8 +4,10 @@
 //
 // Input: byte 0 chooses the layout; with its low bit set, bytes 1-2 say where the database ends
 // and the write-ahead log begins.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,13 +22,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder of this process's own in memory (tmpfs) where there is one: the store's files are real
+// files, but no input waits for a disk.
 const fs::path& scratch() {
     static const fs::path dir = [] {
         const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path made = base / ("ballsort-fuzz-prefs-" + std::to_string(getpid()));
+        // Folders of fuzzers that were stopped (no exit handler runs then) go first.
+        const std::string prefix = "ballsort-fuzz-prefs-";
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(base, ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
+        }
+        fs::path made = base / (prefix + std::to_string(getpid()));
         fs::create_directories(made);
         return made;
     }();
+    // Registered after `dir` is built, so it runs before `dir` goes away.
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(scratch(), ignored);
+    }) == 0;
+    (void)removedAtExit;
     return dir;
 }
 
@@ -55,6 +74,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // What the last input left behind goes first (files moved aside, logs, a fresh store).
     const fs::path& dir = scratch();
     clear(dir);
     const fs::path file = dir / "prefs.sqlite";
@@ -90,6 +110,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (again.read("level", value + 1) != value) broken("a saved write is gone after reopening");
     }
     bs::log().take();
-    clear(dir);
     return 0;
 }
