@@ -19,6 +19,7 @@ class Ball;
 class BannerView;
 class Button;
 class Engine;
+class GameThread;
 class Image;
 class PercentAnimation;
 class RewardedAd;
@@ -125,7 +126,7 @@ public:
     Ref<SceneObject> buttonSkip, buttonWatchWideo;  // UiRateUs, UIsupriseResult: with the completion screen
 
     // Called by the network on any thread: it only hands a log line to the game thread.
-    static void HandleInitCompleteAction(Engine& engine, const InitializationStatus& status);
+    static void HandleInitCompleteAction(const GameThread& gameThread, const InitializationStatus& status);
     AdRequest CreateAdRequest() const;
     void RequestAndLoadInterstitialAd();
     void DestroyBannerAd();
@@ -197,6 +198,11 @@ private:
 
     bool levelEnded_ = false;
     Ref<LevelManager> level_;
+
+    // --- rewarded ads: one grant per show ---
+    // Set when a loaded rewarded ad is asked to show on a free screen, spent by the grant: a network
+    // that reports the reward of one show twice must not pay twice.
+    bool rewardOwed_ = false;
 };
 
 // The three-digit number shown for level index `index`: 0 gives "001", 599 gives "600".

@@ -40,15 +40,16 @@ void GameManager::InitAds() {
     OnUserEarnedRewardEvent.add([this] { UserEarned(); });
     if (network) {
         network->SetRequestConfiguration(configuration);
-        Engine& engine = this->engine();
-        network->Initialize([&engine](const InitializationStatus& status) { HandleInitCompleteAction(engine, status); });
+        const GameThread gameThread = engine().gameThread();
+        network->Initialize(
+            [gameThread](const InitializationStatus& status) { HandleInitCompleteAction(gameThread, status); });
     }
     RequestAndLoadRewardedAd();
     if (AppConstants::advertiseEnabled) RequestAndLoadInterstitialAd();
 }
 
-void GameManager::HandleInitCompleteAction(Engine& engine, const InitializationStatus&) {
-    engine.post([] { log().info("Initialization complete"); });
+void GameManager::HandleInitCompleteAction(const GameThread& gameThread, const InitializationStatus&) {
+    gameThread.post([] { log().info("Initialization complete"); });
 }
 
 AdRequest GameManager::CreateAdRequest() const {
@@ -80,14 +81,14 @@ void GameManager::RequestBannerAd() {
     bannerView = network->CreateBanner(servicesSettingsOf(engine()).bannerUnit.pick(testMode), AdSize::SmartBanner,
                                        AdPosition::Bottom);
     if (!bannerView) return;
-    Engine& engine = this->engine();
+    const GameThread gameThread = engine().gameThread();
     const Ref<GameManager> self(this);
-    bannerView->OnAdLoaded = forwardTo(engine, self, &GameManager::OnAdLoadedEvent);
-    const auto failed = forwardTo(engine, self, &GameManager::OnAdFailedToLoadEvent);
+    bannerView->OnAdLoaded = forwardTo(gameThread, self, &GameManager::OnAdLoadedEvent);
+    const auto failed = forwardTo(gameThread, self, &GameManager::OnAdFailedToLoadEvent);
     bannerView->OnAdFailedToLoad = [failed](const AdError&) { failed(); };
-    bannerView->OnAdOpening = forwardTo(engine, self, &GameManager::OnAdOpeningEvent);
-    bannerView->OnAdClosed = forwardTo(engine, self, &GameManager::OnAdClosedEvent);
-    bannerView->OnAdLeavingApplication = forwardTo(engine, self, &GameManager::OnAdLeavingApplicationEvent);
+    bannerView->OnAdOpening = forwardTo(gameThread, self, &GameManager::OnAdOpeningEvent);
+    bannerView->OnAdClosed = forwardTo(gameThread, self, &GameManager::OnAdClosedEvent);
+    bannerView->OnAdLeavingApplication = forwardTo(gameThread, self, &GameManager::OnAdLeavingApplicationEvent);
     bannerView->LoadAd(CreateAdRequest());
 }
 

@@ -1,6 +1,6 @@
 // Rewarded ads and what they grant. One rewarded ad per scene serves the four deals; each deal
 // records the pending benefit before it asks for the ad, and UserEarned grants it when the network
-// reports the ad watched to the end (on the game thread, through the forwarded event).
+// reports the ad watched to the end (on the game thread, through the forwarded event), once per show.
 #include "app/ad_event_forwarding.h"
 #include "app/game_manager.h"
 #include "platform/ads.h"
@@ -41,16 +41,16 @@ void enableAnimation(const Ref<SceneObject>& button, bool on) {
 }  // namespace
 
 void GameManager::attachRewardedCallbacks(RewardedAd& ad) {
-    Engine& engine = this->engine();
+    const GameThread gameThread = engine().gameThread();
     const Ref<GameManager> self(this);
-    ad.OnAdLoaded = forwardTo(engine, self, &GameManager::OnAdLoadedEvent);
-    const auto failedToLoad = forwardTo(engine, self, &GameManager::OnAdFailedToLoadEvent);
+    ad.OnAdLoaded = forwardTo(gameThread, self, &GameManager::OnAdLoadedEvent);
+    const auto failedToLoad = forwardTo(gameThread, self, &GameManager::OnAdFailedToLoadEvent);
     ad.OnAdFailedToLoad = [failedToLoad](const AdError&) { failedToLoad(); };
-    ad.OnAdOpening = forwardTo(engine, self, &GameManager::OnAdOpeningEvent);
-    const auto failedToShow = forwardTo(engine, self, &GameManager::OnAdFailedToShowEvent);
+    ad.OnAdOpening = forwardTo(gameThread, self, &GameManager::OnAdOpeningEvent);
+    const auto failedToShow = forwardTo(gameThread, self, &GameManager::OnAdFailedToShowEvent);
     ad.OnAdFailedToShow = [failedToShow](const AdError&) { failedToShow(); };
-    ad.OnAdClosed = forwardTo(engine, self, &GameManager::OnAdClosedEvent);
-    ad.OnUserEarnedReward = forwardTo(engine, self, &GameManager::OnUserEarnedRewardEvent);
+    ad.OnAdClosed = forwardTo(gameThread, self, &GameManager::OnAdClosedEvent);
+    ad.OnUserEarnedReward = forwardTo(gameThread, self, &GameManager::OnUserEarnedRewardEvent);
 }
 
 void GameManager::RequestAndLoadRewardedAd() {
@@ -66,9 +66,13 @@ void GameManager::RequestAndLoadRewardedAd() {
 }
 
 void GameManager::ShowRewardedAd() {
-    if (rewardedAd)
+    if (rewardedAd) {
+        // The network refuses a show while another full-screen ad is on display: that one owes nothing.
+        AdNetwork* network = engine().services().find<AdNetwork>();
+        const bool screenFree = !network || network->screen().fullScreen == AdScreen::FullScreen::None;
+        rewardOwed_ = loaded(rewardedAd) && screenFree;
         rewardedAd->Show();
-    else
+    } else
         log().info("Rewarded ad is not ready yet.");
 }
 
@@ -105,6 +109,10 @@ void GameManager::WatchAndEarn250coin(Button&) {
 }
 
 void GameManager::UserEarned() {
+    // A second report for the same show (the network's duplicate, possibly after the close) pays
+    // nothing; the next deal's show owes its own reward.
+    if (!rewardOwed_) return;
+    rewardOwed_ = false;
     PreferenceStore& prefs = engine().prefs();
     if (rewarded_result == freeItem) {
         bypassIntersitial = true;

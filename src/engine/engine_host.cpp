@@ -36,11 +36,6 @@ void EngineHost::launch(int sceneIndex) {
 
 void EngineHost::loadScene(int index) { pendingLoad_ = index; }
 
-void EngineHost::post(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.push_back(std::move(fn));
-}
-
 void EngineHost::noteNewComponent(Component& c) { pendingStart_.push_back(Ref<Component>(&c)); }
 
 void EngineHost::step(float dt) {
@@ -64,12 +59,7 @@ void EngineHost::step(float dt) {
 
 void EngineHost::runMainThreadQueue() {
     // Callbacks handed over by other threads; ones they post while these run wait for the next frame.
-    std::deque<std::function<void()>> queued;
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queued.swap(queue_);
-    }
-    for (auto& fn : queued) fn();
+    for (auto& fn : queue_->takeAll()) fn();
 }
 
 void EngineHost::startNewComponents() {

@@ -45,7 +45,8 @@ public:
     void loadScene(int index) override;
     int sceneLoads() const override { return sceneLoads_; }
     int sceneIndex() const override { return sceneIndex_; }
-    void post(std::function<void()> fn) override;
+    void post(std::function<void()> fn) override { queue_->push(std::move(fn)); }
+    GameThread gameThread() override { return GameThread(queue_); }
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
     SceneObject* colliderAt(float x, float y) override;
@@ -139,8 +140,7 @@ private:
     std::vector<RunningRoutine> routines_;
     std::vector<Press> presses_;
     std::vector<Ref<Component>> pendingStart_;
-    std::mutex queueMutex_;
-    std::deque<std::function<void()>> queue_;
+    std::shared_ptr<GameThreadQueue> queue_ = std::make_shared<GameThreadQueue>();
 };
 
 }  // namespace bs

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/game_thread.h"
 #include "platform/input.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
@@ -56,6 +57,9 @@ public:
 
     // Thread-safe: run `fn` on the game thread at the start of the next frame.
     virtual void post(std::function<void()> fn) = 0;
+    // The same queue for callbacks that may come after this engine has ended (outside services keep
+    // them as long as they like): those are then dropped.
+    virtual GameThread gameThread() = 0;
 
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;

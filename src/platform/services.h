@@ -26,6 +26,13 @@ public:
         const auto it = entries_.find(std::type_index(typeid(T)));
         return it == entries_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
+    // The same, for callbacks that may outlive the engine: empty once the service is gone.
+    template <class T>
+    std::weak_ptr<T> findWeak() const {
+        const auto it = entries_.find(std::type_index(typeid(T)));
+        if (it == entries_.end()) return {};
+        return std::static_pointer_cast<T>(it->second);
+    }
     // The service under T, made with `make` on first use: the game's own defaults.
     template <class T, class Make>
     T& findOrProvide(Make make) {

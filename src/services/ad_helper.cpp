@@ -38,21 +38,22 @@ void AdHelper::RequestIntersitial() {
     interstitialAd = network->CreateInterstitial(settings.interstitialUnit.pick(testMode));
     if (!interstitialAd) return;
 
-    // The network calls these on its own thread; the holder is reached on the game thread only.
-    Engine& engine = this->engine();
+    // The network calls these on its own thread, at any later time; the holder is reached on the game
+    // thread only, while it and its engine are still there.
+    const GameThread gameThread = engine().gameThread();
     Ref<AdHelper> self(this);
-    interstitialAd->OnAdLoaded = [&engine, self] {
-        engine.post([self] {
+    interstitialAd->OnAdLoaded = [gameThread, self] {
+        gameThread.post([self] {
             if (AdHelper* h = self.get()) h->HandleOnAdLoaded();
         });
     };
-    interstitialAd->OnAdFailedToLoad = [&engine, self](const AdError& error) {
-        engine.post([self, message = error.message] {
+    interstitialAd->OnAdFailedToLoad = [gameThread, self](const AdError& error) {
+        gameThread.post([self, message = error.message] {
             if (AdHelper* h = self.get()) h->HandleOnAdFailedToLoad(message);
         });
     };
-    interstitialAd->OnAdClosed = [&engine, self] {
-        engine.post([self] {
+    interstitialAd->OnAdClosed = [gameThread, self] {
+        gameThread.post([self] {
             if (AdHelper* h = self.get()) h->HandleOnAdClosed();
         });
     };

@@ -34,20 +34,22 @@ ServicesHelper::ServicesHelper() {
 }
 
 void ServicesHelper::Activate() {
-    Engine& engine = this->engine();
-    RemoteConfig* config = engine.services().find<RemoteConfig>();
+    Services& services = engine().services();
+    RemoteConfig* config = services.find<RemoteConfig>();
     if (config) {
-        // The continuation may run on a worker thread: it touches only the services and the atomic
-        // flag there, and hands `app` to the game thread, where this component may be gone by then.
-        AnalyticsSink* analytics = engine.services().find<AnalyticsSink>();
+        // The continuation may run on a worker thread, at any later time (the service runs it, so the
+        // service is there): it touches only the services and the atomic flag there, and hands `app`
+        // to the game thread, where this component, or the whole engine, may be gone by then.
+        const std::weak_ptr<AnalyticsSink> analytics = services.findWeak<AnalyticsSink>();
+        const GameThread gameThread = engine().gameThread();
         Ref<ServicesHelper> self(this);
-        config->CheckAndFixDependenciesAsync([&engine, config, analytics, self](DependencyStatus status) {
+        config->CheckAndFixDependenciesAsync([gameThread, config, analytics, self](DependencyStatus status) {
             if (status == DependencyStatus::Available) {
-                engine.post([self, app = config->DefaultInstance()] {
+                gameThread.post([self, app = config->DefaultInstance()] {
                     if (ServicesHelper* helper = self.get()) helper->app = app;
                 });
                 InitializeRemoteConfig(*config);
-                if (analytics) analytics->record({kLoginEvent, {}});
+                if (const auto sink = analytics.lock()) sink->record({kLoginEvent, {}});
             } else {
                 log().error(std::string("Could not resolve all services dependencies: ") + dependencyStatusName(status));
             }

@@ -42,15 +42,16 @@ void TestController::InitAds() {
         configuration.tagForChildDirectedTreatment = RequestConfiguration::ChildDirectedTreatment::Unspecified;
         if (testMode) configuration.testDeviceIds = {"SIMULATOR", servicesSettingsOf(engine()).developerTestDevice};
         network->SetRequestConfiguration(configuration);
-        Engine& engine = this->engine();
-        network->Initialize([&engine](const InitializationStatus& status) { HandleInitCompleteAction(engine, status); });
+        const GameThread gameThread = engine().gameThread();
+        network->Initialize(
+            [gameThread](const InitializationStatus& status) { HandleInitCompleteAction(gameThread, status); });
     }
     RequestAndLoadRewardedAd();
     if (AppConstants::advertiseEnabled) RequestAndLoadInterstitialAd();
 }
 
-void TestController::HandleInitCompleteAction(Engine& engine, const InitializationStatus&) {
-    engine.post([] { log().info("Initialization complete"); });
+void TestController::HandleInitCompleteAction(const GameThread& gameThread, const InitializationStatus&) {
+    gameThread.post([] { log().info("Initialization complete"); });
 }
 
 void TestController::RequestAndLoadRewardedAd() {
@@ -74,18 +75,20 @@ void TestController::RequestAndLoadInterstitialAd() {
     if (!network) return;
     interstitialAd = network->CreateInterstitial(unit);
     if (!interstitialAd) return;
-    Engine& engine = this->engine();
+    // The network may call these at any later time: they reach the controller on the game thread only,
+    // while it and its engine are still there.
+    const GameThread gameThread = engine().gameThread();
     const Ref<TestController> self(this);
-    const auto onGame = [&engine, self](void (TestController::*handler)()) {
-        return [&engine, self, handler] {
-            engine.post([self, handler] {
+    const auto onGame = [gameThread, self](void (TestController::*handler)()) {
+        return [gameThread, self, handler] {
+            gameThread.post([self, handler] {
                 if (TestController* t = self.get()) (t->*handler)();
             });
         };
     };
     interstitialAd->OnAdLoaded = onGame(&TestController::HandleOnAdLoaded);
-    interstitialAd->OnAdFailedToLoad = [&engine, self](const AdError& error) {
-        engine.post([self, message = error.message] {
+    interstitialAd->OnAdFailedToLoad = [gameThread, self](const AdError& error) {
+        gameThread.post([self, message = error.message] {
             if (TestController* t = self.get()) t->HandleOnAdFailedToLoad(message);
         });
     };

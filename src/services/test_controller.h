@@ -12,6 +12,7 @@ namespace bs {
 
 class BannerView;
 class Engine;
+class GameThread;
 class InterstitialAd;
 class RewardedAd;
 struct AdRequest;
@@ -37,7 +38,7 @@ public:
     void RequestAndLoadRewardedAd();
     void ShowInterstitialAd();
     AdRequest CreateAdRequest() const;
-    static void HandleInitCompleteAction(Engine& engine, const InitializationStatus& status);
+    static void HandleInitCompleteAction(const GameThread& gameThread, const InitializationStatus& status);
     void HandleOnAdLoaded();
     void HandleOnAdFailedToLoad(const std::string& message);
     void HandleOnAdOpened();

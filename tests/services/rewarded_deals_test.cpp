@@ -1,5 +1,5 @@
-// Rewarded ads: the four deals with the ad loaded, not loaded, closed early and reported twice; the
-// reward reaches the controller on the game thread through the forwarded event.
+// Rewarded ads: the four deals with the ad loaded, not loaded, closed early and reported twice (paid
+// once); the reward reaches the controller on the game thread through the forwarded event.
 #include "platform/widgets.h"
 #include "services_test_support.h"
 
@@ -52,10 +52,11 @@ TEST_F(Rewarded, TenfoldCoinsWhenWatchedToTheEnd) {
     EXPECT_EQ(coins(), 100 + 170);
     EXPECT_EQ(run.gm().UserCoin->text, "270");
     EXPECT_TRUE(run.logged("Get10XCoin done !"));
-    // A second report for the same deal grants again: the pending benefit is not reset.
+    // A second report for the same show pays nothing, though the pending benefit is not reset.
     ASSERT_TRUE(run.ads().earned());
     run.frames(1);
-    EXPECT_EQ(coins(), 100 + 340);
+    EXPECT_EQ(coins(), 100 + 170);
+    EXPECT_EQ(run.gm().rewarded_result, GameManager::get10X);
 }
 
 TEST_F(Rewarded, TenfoldButtonStaysUntilTheAdHasLoaded) {

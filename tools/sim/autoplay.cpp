@@ -28,12 +28,13 @@ struct Tally {
     // Levels whose completion screen gave no next-level button, so the driver stored the next level
     // and reloaded the scene itself (the completion sequence was not there to check).
     int withoutCompletionScreen = 0;
+    int adsClosed = 0, tenfoldDeals = 0;
 };
 
 class Autoplay {
 public:
     Autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), out_(out), err_(err), game_({options.levelsDir, options.seed}, store_) {}
+        : options_(options), out_(out), err_(err), game_({options.levelsDir, options.seed, options.adFill}, store_) {}
 
     int run() {
         const auto started = Clock::now();
@@ -52,10 +53,12 @@ public:
         char line[320];
         std::snprintf(line, sizeof line,
                       "autoplay: levels %d-%d: %d played, %d finished, %d moves, %d taps, %d button presses, "
-                      "%d scene reloads, %llu frames, %d without a completion screen, %d failures, %.1f s",
+                      "%d scene reloads, %llu frames, %d without a completion screen, ads %s: %d full-screen ads "
+                      "closed, %d tenfold deals, %d failures, %.1f s",
                       options_.from, options_.to, tally_.played, tally_.finished, tally_.moves, tally_.taps,
                       tally_.presses, tally_.reloads, (unsigned long long)game_.framesRun(),
-                      tally_.withoutCompletionScreen, tally_.failures, seconds);
+                      tally_.withoutCompletionScreen, adFillName(adFillFor(options_.adFill, options_.seed)),
+                      tally_.adsClosed, tally_.tenfoldDeals, tally_.failures, seconds);
         out_ << line << std::endl;
         return tally_.failures == 0 && tally_.finished == options_.to - options_.from + 1 ? 0 : 1;
     }
@@ -68,14 +71,48 @@ private:
         return false;
     }
 
-    // Runs frames until `done` holds, at most `seconds` of game time; false when it never did.
+    // Runs frames until `done` holds, at most `seconds` of game time; false when it never did. A
+    // full-screen ad that comes meanwhile is closed as soon as it offers its close button (it pauses
+    // game time, so the frames it takes do not count).
     bool waitFor(const std::function<bool()>& done, float seconds) {
         const int limit = int(seconds / game_.frameTime()) + 1;
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
+            if (game_.fullScreenAd() != AdScreen::FullScreen::None) {
+                closeAd();
+                --i;
+                continue;
+            }
             game_.frame();
         }
         return done();
+    }
+
+    // Presses the full-screen ad's close button once it is offered; counts the ads closed.
+    void closeAd() {
+        for (int i = 0; i < 10 && game_.fullScreenAd() != AdScreen::FullScreen::None; ++i)
+            if (!game_.closeFullScreenAd()) game_.frame();
+        if (game_.fullScreenAd() != AdScreen::FullScreen::None) {
+            game_.ads().closed();  // never offered: the network ends it
+            game_.frame();
+        }
+        ++tally_.adsClosed;
+    }
+
+    // The tenfold deal on about half the levels that offer it: the ad is watched to the end, the
+    // network reports the reward, the player closes it. True when the reward was reported.
+    bool takeTenfoldDeal() {
+        const std::optional<VisibleButton> deal = game_.visibleButton("Get10xButton");
+        if (!deal || rng_() % 2) return false;
+        game_.press(*deal);
+        ++tally_.presses;
+        if (game_.fullScreenAd() != AdScreen::FullScreen::Rewarded) return false;
+        game_.frame();
+        const bool earned = game_.ads().earned();
+        closeAd();
+        game_.frames(2);  // the reward reaches the game thread
+        if (earned) ++tally_.tenfoldDeals;
+        return earned;
     }
 
     solver::Layout layoutOf(const LevelManager& lm) const {
@@ -197,7 +234,10 @@ private:
         bool completionScreen = next.has_value();
         std::vector<int32_t> coinAmounts;
         std::vector<int32_t> fees;
-        if (GameManager* gm = game_.controller()) coinAmounts = gm->coins, fees = gm->rewardfees;
+        int32_t paid = -1;
+        const bool tenfold = next && takeTenfoldDeal();
+        if (tenfold) next = nextLevelButton();
+        if (GameManager* gm = game_.controller()) coinAmounts = gm->coins, fees = gm->rewardfees, paid = gm->rewarded_coin;
         if (next) {
             if (!pressNextLevel(*next)) return fail(level, "the next-level button did not reload the scene");
         } else {
@@ -215,8 +255,11 @@ private:
         if (stored != level + 1) return fail(level, "the stored level is " + std::to_string(stored));
         if (completionScreen) {
             const int32_t gained = store_.read(prefkeys::kUserCoin, 0) - coinsBefore;
-            if (std::find(coinAmounts.begin(), coinAmounts.end(), gained) == coinAmounts.end())
-                return fail(level, "the level paid " + std::to_string(gained) + " coins, not one of the coin amounts");
+            if (std::find(coinAmounts.begin(), coinAmounts.end(), paid) == coinAmounts.end())
+                return fail(level, "the level paid " + std::to_string(paid) + " coins, not one of the coin amounts");
+            if (gained != paid * (tenfold ? 11 : 1))
+                return fail(level, "the coins went up by " + std::to_string(gained) + " for a level that paid " +
+                                       std::to_string(paid) + (tenfold ? " and a tenfold deal" : ""));
             const int32_t share = size_t(level) < fees.size() ? fees[size_t(level)] : -1;
             const int32_t sum = totalBefore + share;
             const int32_t expected = sum >= 100 ? 0 : sum;

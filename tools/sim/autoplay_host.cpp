@@ -25,6 +25,31 @@ std::shared_ptr<FolderAssets> assetsWith(const std::string& levelsDir) {
 
 }  // namespace
 
+bool parseAdFill(const std::string& text, AdFill& out) {
+    for (AdFill f : {AdFill::Never, AdFill::Always, AdFill::Random, AdFill::PerSeed})
+        if (text == adFillName(f)) {
+            out = f;
+            return true;
+        }
+    return false;
+}
+
+const char* adFillName(AdFill fill) {
+    switch (fill) {
+        case AdFill::Never: return "never";
+        case AdFill::Always: return "always";
+        case AdFill::Random: return "random";
+        case AdFill::PerSeed: return "per-seed";
+    }
+    return "?";
+}
+
+AdFill adFillFor(AdFill fill, uint64_t seed) {
+    if (fill != AdFill::PerSeed) return fill;
+    static constexpr AdFill kBySeed[] = {AdFill::Never, AdFill::Always, AdFill::Random};
+    return kBySeed[seed % 3];
+}
+
 void provideLevels(EngineHost& engine, const std::string& levelsDir) {
     static std::map<std::string, LevelContainers> parsed;
     auto it = parsed.find(levelsDir);
@@ -47,6 +72,13 @@ void AutoplayHost::launch() {
     host_.reset();  // the old application ends first; the store stays
     startFreshRun();
     host_ = std::make_unique<HeadlessHost>(options_.fps, &store_);
+    ++launches_;
+    switch (adFillFor(options_.adFill, options_.seed)) {
+        case AdFill::Always: host_->ads().setFill(true); break;
+        // Each run of the application draws anew, the same for the same seed.
+        case AdFill::Random: host_->ads().setRandomFill(options_.seed * 1000003 + launches_); break;
+        default: break;
+    }
     EngineHost& e = host_->engine();
     e.setScreenSize(options_.width, options_.height);
     e.random().setSeed(options_.seed);
@@ -109,6 +141,21 @@ std::vector<VisibleButton> AutoplayHost::visibleButtons() {
         out.push_back(std::move(v));
     }
     return out;
+}
+
+std::optional<VisibleButton> AutoplayHost::visibleButton(const std::string& name) {
+    for (VisibleButton& b : visibleButtons())
+        if (b.name == name) return b;
+    return std::nullopt;
+}
+
+AdScreen::FullScreen AutoplayHost::fullScreenAd() { return host_->ads().screen().fullScreen; }
+
+bool AutoplayHost::closeFullScreenAd() {
+    const std::optional<VisibleButton> close = visibleButton("AdClose");
+    if (!close) return false;
+    press(*close);
+    return true;
 }
 
 }  // namespace bs::sim

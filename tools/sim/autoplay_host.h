@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,19 @@ class LevelManager;
 
 namespace bs::sim {
 
+// How the headless ad network answers the game's ad loads in a driver's run: never (a load waits
+// for good), always (it fills at the next frame), at random (fills or fails at the next frame, half
+// and half, seeded), or one of those three chosen by the run's seed (seed % 3: never, always, random).
+enum class AdFill { Never, Always, Random, PerSeed };
+bool parseAdFill(const std::string& text, AdFill& out);
+const char* adFillName(AdFill fill);
+// PerSeed made concrete for `seed`; the others as they are.
+AdFill adFillFor(AdFill fill, uint64_t seed);
+
 struct AutoplayHostOptions {
     std::string levelsDir;  // empty: the game's own levels
     uint64_t seed = 1;
+    AdFill adFill = AdFill::Never;
     int fps = 60;
     int width = 1080, height = 1920;
 };
@@ -68,12 +79,21 @@ public:
     void press(const VisibleButton& button);
 
     std::vector<VisibleButton> visibleButtons();
+    // The visible button of that object name, if there is one.
+    std::optional<VisibleButton> visibleButton(const std::string& name);
+
+    // The ads: what is on the full screen now, the player's press on its close button (false when
+    // none is offered), and the network, for the driver's part as the ad's viewer.
+    AdScreen::FullScreen fullScreenAd();
+    bool closeFullScreenAd();
+    services::ScriptedAdNetwork& ads() { return host_->ads(); }
 
 private:
     AutoplayHostOptions options_;
     PreferenceStore& store_;
     std::unique_ptr<HeadlessHost> host_;
     uint64_t framesRun_ = 0;
+    uint64_t launches_ = 0;
 };
 
 // The level records of a folder, read once per process and handed to every run, so a restart costs

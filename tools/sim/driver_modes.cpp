@@ -21,8 +21,9 @@ bool wholeNumber(const std::string& text, unsigned long long& out) {
 
 int usage(const std::string& problem) {
     std::cerr << "ballsort-sim: " << problem << "\n"
-              << "usage: ballsort-sim --autoplay FROM-TO [--levels DIR] [--seed N] [--verbose] [--list-buttons]\n"
-              << "       ballsort-sim --monkey SEED [--frames N] [--minutes M] [--levels DIR] [--trace]\n";
+              << "usage: ballsort-sim --autoplay FROM-TO [--levels DIR] [--seed N] [--ad-fill F] [--verbose] [--list-buttons]\n"
+              << "       ballsort-sim --monkey SEED [--frames N] [--minutes M] [--levels DIR] [--ad-fill F] [--trace]\n"
+              << "       --ad-fill never|always|random|per-seed: how ad loads answer (default never)\n";
     return 2;
 }
 
@@ -40,14 +41,18 @@ int monkeyForMinutes(MonkeyOptions options, double minutes) {
         total.screenTaps += one.screenTaps, total.buttonPresses += one.buttonPresses, total.keys += one.keys;
         total.reloads += one.reloads, total.restarts += one.restarts, total.levelEnds += one.levelEnds;
         total.failures += one.failures;
+        total.adsShown += one.adsShown, total.adViewerEvents += one.adViewerEvents, total.networkFaults += one.networkFaults;
         ++options.seed;
     } while (Clock::now() < end);
     std::printf("monkey total: %llu runs, %llu events, %llu frames, %llu taps, %llu button presses, %llu keys, "
-                "%llu scene reloads, %llu restarts, %llu level ends, %llu failures\n",
+                "%llu scene reloads, %llu restarts, %llu level ends, %llu failures; ads %s: %llu full-screen ads "
+                "shown, %llu viewer events, %llu network faults\n",
                 (unsigned long long)runs, (unsigned long long)total.events, (unsigned long long)total.frames,
                 (unsigned long long)(total.bucketTaps + total.screenTaps), (unsigned long long)total.buttonPresses,
                 (unsigned long long)total.keys, (unsigned long long)total.reloads, (unsigned long long)total.restarts,
-                (unsigned long long)total.levelEnds, (unsigned long long)total.failures);
+                (unsigned long long)total.levelEnds, (unsigned long long)total.failures, adFillName(options.adFill),
+                (unsigned long long)total.adsShown, (unsigned long long)total.adViewerEvents,
+                (unsigned long long)total.networkFaults);
     return status;
 }
 
@@ -98,6 +103,11 @@ std::optional<int> runDriverMode(int argc, char** argv) {
         } else if (arg == "--seed") {
             if (!wholeNumber(value, number)) return usage("--seed needs a whole number, not " + value);
             play.seed = number;
+            ++i;
+        } else if (arg == "--ad-fill") {
+            AdFill fill;
+            if (!parseAdFill(value, fill)) return usage("--ad-fill needs never, always, random or per-seed, not " + value);
+            play.adFill = chaos.adFill = fill;
             ++i;
         } else if (arg == "--levels") {
             levels = value;

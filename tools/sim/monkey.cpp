@@ -11,6 +11,7 @@
 #include "board/bucket.h"
 #include "board/level_manager.h"
 #include "monkey_invariants.h"
+#include "platform/log.h"
 #include "progress/preference_keys.h"
 #include "solver/solver.h"
 
@@ -25,9 +26,14 @@ class Monkey {
 public:
     Monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err)
         : options_(options), out_(out), err_(err), rng_(options.seed),
-          game_({options.levelsDir, options.seed}, store_) {
+          game_({options.levelsDir, options.seed, options.adFill}, store_) {
         game_.afterFrame = [this] { checkFrame(); };
+        // The tenfold grant's log line, counted as it is written.
+        log().setListener([this](const LogLine& line) {
+            if (line.text == "Get10XCoin done !") ++tenfoldGrants_;
+        });
     }
+    ~Monkey() { log().setListener(nullptr); }
 
     int run() {
         game_.launch();
@@ -37,13 +43,16 @@ public:
         char line[320];
         std::snprintf(line, sizeof line,
                       "monkey: seed %llu: %llu events, %llu frames, %llu tube taps, %llu screen taps, %llu button "
-                      "presses, %llu keys, %llu waits, %llu scene reloads, %llu restarts, %llu level ends, %llu failures",
+                      "presses, %llu keys, %llu waits, %llu scene reloads, %llu restarts, %llu level ends, %llu failures; "
+                      "ads %s: %llu full-screen ads shown, %llu viewer events, %llu network faults",
                       (unsigned long long)options_.seed, (unsigned long long)tally_.events,
                       (unsigned long long)tally_.frames, (unsigned long long)tally_.bucketTaps,
                       (unsigned long long)tally_.screenTaps, (unsigned long long)tally_.buttonPresses,
                       (unsigned long long)tally_.keys, (unsigned long long)tally_.waits,
                       (unsigned long long)tally_.reloads, (unsigned long long)tally_.restarts,
-                      (unsigned long long)tally_.levelEnds, (unsigned long long)tally_.failures);
+                      (unsigned long long)tally_.levelEnds, (unsigned long long)tally_.failures,
+                      adFillName(adFillFor(options_.adFill, options_.seed)), (unsigned long long)tally_.adsShown,
+                      (unsigned long long)tally_.adViewerEvents, (unsigned long long)tally_.networkFaults);
         out_ << line << std::endl;
         return broken_ ? 1 : 0;
     }
@@ -63,7 +72,8 @@ private:
         const bool ended = gm && gm->levelEnded();
         if (ended && !endedBefore_) ++tally_.levelEnds;
         endedBefore_ = ended;
-        const std::string problem = checker_.check(game_.engine(), store_);
+        std::string problem = checker_.check(game_.engine(), store_);
+        if (problem.empty()) problem = rewardProblem();
         if (problem.empty()) return;
         broken_ = true;
         const uint64_t frame = game_.framesRun();
@@ -73,10 +83,29 @@ private:
              << " --trace" << std::endl;
     }
 
+    // Each show of a rewarded ad owes one reward; a tenfold grant with none owed was paid twice.
+    std::string rewardProblem() {
+        const AdScreen::FullScreen ad = game_.fullScreenAd();
+        if (ad != AdScreen::FullScreen::None && ad != adBefore_) {
+            ++tally_.adsShown;
+            if (ad == AdScreen::FullScreen::Rewarded) rewardOwed_ = true;
+        }
+        adBefore_ = ad;
+        for (; grantsSeen_ < tenfoldGrants_; ++grantsSeen_) {
+            if (!rewardOwed_) return "a rewarded ad's show paid its tenfold reward twice";
+            rewardOwed_ = false;
+        }
+        return {};
+    }
+
     void event() {
         ++tally_.events;
         if (game_.engine().sceneLoads() != scenesSeen_) newScene();
+        // A full-screen ad takes the screen: half the time the player deals with it.
+        if (const AdScreen::FullScreen ad = game_.fullScreenAd(); ad != AdScreen::FullScreen::None && below(2) == 0)
+            return adViewer(ad);
         const uint64_t roll = below(1000);
+        if (roll < 10) return networkFault();
         if (focused_) {
             // A player set on finishing this level: mostly the solver's taps, and once it is over
             // the buttons of the screens that follow.
@@ -149,14 +178,27 @@ private:
             layout.push_back(stack);
         }
         if (solver::isFinished(layout)) return wait(10);
-        // A state budget, not a time budget, keeps the answer the same on every machine.
-        solver::Limits limits;
-        limits.time_budget = std::chrono::milliseconds(60000);
-        limits.state_budget = 20000;
-        const solver::Result r = solver::solve(layout, limits);
-        if (!r.solved || r.moves.empty()) return tapTube();
-        Bucket* from = lm->buckets[size_t(r.moves[0].from)].get();
-        Bucket* to = lm->buckets[size_t(r.moves[0].to)].get();
+        // The rest of the last finish still holds when the board is the one its previous move led
+        // to: a player who knows the answer does not think it out again after every move.
+        if (layout == unsolved_) return tapTube();
+        if (layout != plannedFrom_ || plan_.empty()) {
+            // A state budget, not a time budget, keeps the answer the same on every machine.
+            solver::Limits limits;
+            limits.time_budget = std::chrono::milliseconds(60000);
+            limits.state_budget = 20000;
+            solver::Result r = solver::solve(layout, limits);
+            if (!r.solved || r.moves.empty()) {
+                unsolved_ = layout;
+                return tapTube();
+            }
+            plan_ = std::move(r.moves);
+        }
+        const solver::Move move = plan_.front();
+        plan_.erase(plan_.begin());
+        plannedFrom_ = layout;
+        solver::applyMove(plannedFrom_, move);
+        Bucket* from = lm->buckets[size_t(move.from)].get();
+        Bucket* to = lm->buckets[size_t(move.to)].get();
         if (!from || !to) return;
         trace("solver move " + from->n() + " -> " + to->n());
         if (!game_.tapBucket(*from)) return;
@@ -182,6 +224,52 @@ private:
         trace("press " + b.name);
         game_.press(b);
         ++tally_.buttonPresses;
+    }
+
+    // The player in front of a full-screen ad, and the network's reports on it.
+    void adViewer(AdScreen::FullScreen ad) {
+        ++tally_.adViewerEvents;
+        const uint64_t roll = below(100);
+        if (ad == AdScreen::FullScreen::Rewarded && roll < 50) {
+            // Watched to the end; now and then the network reports the reward twice.
+            const bool twice = roll < 5;
+            trace(twice ? "ad earned twice" : "ad earned");
+            game_.ads().earned();
+            if (twice) game_.ads().earned();
+            return game_.frame();
+        }
+        if (roll < 90) {
+            trace("press AdClose");
+            if (!game_.closeFullScreenAd()) game_.frame();
+            return;
+        }
+        trace("ad closed by the network");
+        game_.ads().closed();
+        game_.frame();
+    }
+
+    // The network at its worst, at any time: a reward for the latest rewarded ad shown (again, or
+    // after its close), a pending load answered late, filled or failed.
+    void networkFault() {
+        ++tally_.networkFaults;
+        static constexpr services::AdKind kKinds[] = {services::AdKind::Banner, services::AdKind::Interstitial,
+                                                       services::AdKind::Rewarded};
+        const services::AdKind kind = kKinds[below(3)];
+        switch (below(3)) {
+            case 0:
+                trace("ad earned (late)");
+                game_.ads().earned();
+                break;
+            case 1:
+                trace(std::string("ad loaded ") + services::adKindName(kind));
+                game_.ads().loaded(kind);
+                break;
+            default:
+                trace(std::string("ad failed ") + services::adKindName(kind));
+                game_.ads().failed(kind, "No fill.");
+                break;
+        }
+        game_.frame();
     }
 
     void key() {
@@ -219,6 +307,9 @@ private:
     void restart() {
         trace("restart-app");
         game_.launch();
+        // A new network: whatever the old one owed is gone with it.
+        rewardOwed_ = false;
+        adBefore_ = AdScreen::FullScreen::None;
         game_.frame();
         ++tally_.restarts;
         newScene();
@@ -236,6 +327,12 @@ private:
     bool focused_ = false;
     int scenesSeen_ = 0;
     bool endedBefore_ = false;
+    uint64_t tenfoldGrants_ = 0, grantsSeen_ = 0;
+    // The solver's plan: the moves left, the board the next one starts from, the last board it gave up on.
+    std::vector<solver::Move> plan_;
+    solver::Layout plannedFrom_, unsolved_;
+    bool rewardOwed_ = false;
+    AdScreen::FullScreen adBefore_ = AdScreen::FullScreen::None;
 };
 
 }  // namespace

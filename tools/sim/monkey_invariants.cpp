@@ -1,6 +1,7 @@
 #include "monkey_invariants.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "app/game_manager.h"
@@ -23,10 +24,13 @@ bool isUnder(const SceneObject& object, const SceneObject& root) {
 }
 
 bool isFlagKey(const std::string& key) {
-    if (key == "installed" || key == "tutorial_done" || key == "hasRated" || key == "vibration") return true;
-    for (int i = 0; i < 12; ++i)
-        if (key == prefkeys::ballUnlockKey(i) || key == prefkeys::bucketUnlockKey(i)) return true;
-    return false;
+    // Checked for every stored value after every frame: the names are made once.
+    static const std::set<std::string> flags = [] {
+        std::set<std::string> names{"installed", "tutorial_done", "hasRated", "vibration"};
+        for (int i = 0; i < 12; ++i) names.insert({prefkeys::ballUnlockKey(i), prefkeys::bucketUnlockKey(i)});
+        return names;
+    }();
+    return flags.count(key) > 0;
 }
 
 std::string boardProblem(GameManager& gm, LevelManager& lm) {

@@ -25,23 +25,28 @@ trap 'rm -rf "$out"' EXIT
 end=$(( $(date +%s) + minutes * 60 ))
 echo "soak: $minutes minutes from $(date -u +%H:%M:%S) UTC, seed $seed (logs kept on failure)"
 
-# Autoplay: all 600 levels per round, a new seed (coin draws, ads) each round.
+# Autoplay: all 600 levels per round, a new seed (coin draws, ads) each round; the ad loads never
+# answer, always fill, or fill at random, round by round.
 (
-  round=0
+  round=0 fills=(never always random)
   while (( $(date +%s) < end )); do
-    "$sim" --autoplay 0-599 --seed $((seed + round)) >>"$out/autoplay.log" 2>&1 || echo "round $round failed" >>"$out/autoplay.fail"
+    "$sim" --autoplay 0-599 --seed $((seed + round)) --ad-fill "${fills[round % 3]}" >>"$out/autoplay.log" 2>&1 ||
+      echo "round $round failed" >>"$out/autoplay.fail"
     round=$((round + 1))
   done
 ) &
-# Monkeys under the sanitizers, three at once on seed ranges of their own, 30000 frames a seed.
-for m in 0 1 2; do
-  "$asan_sim" --monkey $((seed + m * 1000000)) --frames 30000 --minutes "$minutes" >"$out/monkey.$m.log" 2>&1 &
+# Monkeys under the sanitizers, four at once (a core each) on seed ranges of their own, 30000 frames
+# a seed; the ads never answer, always fill or fill at random, seed by seed.
+monkeys=4
+for ((m = 0; m < monkeys; ++m)); do
+  "$asan_sim" --monkey $((seed + m * 1000000)) --frames 30000 --minutes "$minutes" --ad-fill per-seed \
+    >"$out/monkey.$m.log" 2>&1 &
 done
 # Kills: the last minute is left for the checks after the final kill.
 if [ -x "$game" ]; then
   "$root/tools/soak/kill_test.sh" "$game" "$sim" "$root/tests/fixtures/levels" 200 "$seed" "$minutes" >"$out/kills.log" 2>&1 &
 fi
-"$root/tools/soak/fuzz.sh" "$fuzzbuild" $(( minutes * 60 )) >"$out/fuzz.log" 2>&1 &
+"$root/tools/soak/fuzz.sh" "$fuzzbuild" $(( minutes * 60 )) "${SOAK_FUZZ_CORES:-8}" >"$out/fuzz.log" 2>&1 &
 wait
 
 failures=0
@@ -61,13 +66,14 @@ awk '/^monkey total:/ { runs += $3; ev += $5; fr += $7; taps += $9; pr += $11; k
 grep -v '^monkey' "$out/monkey.log" | head -20
 totals=$(grep -c '^monkey total:' "$out/monkey.log")
 monkeyfail=$(awk '/^monkey total:/ { n += $24 } END { print n + 0 }' "$out/monkey.log")
-(( totals == 3 )) || monkeyfail=$((monkeyfail + 1))
+(( totals == monkeys )) || monkeyfail=$((monkeyfail + 1))
 failures=$((failures + monkeyfail))
 
 if [ -f "$out/kills.log" ]; then
   tail -1 "$out/kills.log"
   grep -v '^kills:' "$out/kills.log" | head -20
   grep -q ' 0 lost writes, 0 failed opens' "$out/kills.log" || failures=$((failures + 1))
+  grep -q ' 0 lost events, 0 duplicated events' "$out/kills.log" || failures=$((failures + 1))
 else
   echo "kills: skipped (no desktop game built)"
 fi

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "board/bucket.h"
@@ -19,9 +20,9 @@ Camera* activeCamera(Scene& scene) {
     return nullptr;
 }
 
-}  // namespace
-
-bool uiTakesPress(Engine& engine, float x, float y) {
+// The screen rects of the UI that takes a press: enabled buttons and panels that block presses.
+std::vector<Rect> pressTakingRects(Engine& engine) {
+    std::vector<Rect> out;
     for (const auto& owned : engine.scene().objects()) {
         const SceneObject& o = *owned;
         if (!o.alive() || !o.activeInHierarchy() || !o.getComponent<UiRect>()) continue;
@@ -30,8 +31,16 @@ bool uiTakesPress(Engine& engine, float x, float y) {
         const bool takes = (button && button->enabled()) || (image && image->enabled() && image->blocksPresses);
         if (!takes) continue;
         Rect r;
-        if (uiScreenRect(o, engine.screenWidth(), engine.screenHeight(), r) && r.contains(x, y)) return true;
+        if (uiScreenRect(o, engine.screenWidth(), engine.screenHeight(), r)) out.push_back(r);
     }
+    return out;
+}
+
+}  // namespace
+
+bool uiTakesPress(Engine& engine, float x, float y) {
+    for (const Rect& r : pressTakingRects(engine))
+        if (r.contains(x, y)) return true;
     return false;
 }
 
@@ -65,8 +74,27 @@ std::optional<Vec2> bucketTapPoint(Engine& engine, const Bucket& bucket) {
     std::stable_sort(samples.begin(), samples.end(), [&](const Vec2& a, const Vec2& b) {
         return std::hypot(a.x - mid.x, a.y - mid.y) < std::hypot(b.x - mid.x, b.y - mid.y);
     });
-    for (const Vec2& p : samples)
-        if (engine.colliderAt(p.x, p.y) == tube && !uiTakesPress(engine, p.x, p.y)) return p;
+    // The engine's pick of a press (the nearest enabled collider on the active camera's ray) and the
+    // UI that would take it, gathered once for all the samples: nothing moves between them.
+    std::vector<const BoxCollider*> colliders;
+    for (const BoxCollider* c : engine.scene().findComponents<BoxCollider>())
+        if (c->enabled()) colliders.push_back(c);
+    const std::vector<Rect> ui = pressTakingRects(engine);
+    const auto hitAt = [&](const Vec2& p) -> const SceneObject* {
+        Vec3 origin, dir;
+        camera->screenRay(p.x, p.y, w, h, origin, dir);
+        float best = std::numeric_limits<float>::max();
+        const SceneObject* hit = nullptr;
+        for (const BoxCollider* c : colliders) {
+            const float d = c->raycast(origin, dir);
+            if (d >= 0 && d < best) best = d, hit = &c->object();
+        }
+        return hit;
+    };
+    for (const Vec2& p : samples) {
+        if (std::any_of(ui.begin(), ui.end(), [&](const Rect& r) { return r.contains(p.x, p.y); })) continue;
+        if (hitAt(p) == tube) return p;
+    }
     return std::nullopt;
 }
 

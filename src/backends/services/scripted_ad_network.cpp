@@ -10,10 +10,12 @@ void ScriptedAdNetwork::Initialize(std::function<void(const InitializationStatus
 }
 
 void ScriptedAdNetwork::loadStarted(int id, AdKind, const std::string&, uint64_t generation) {
-    if (!fill_) return;
+    if (fill_ == Fill::Never) return;
+    const bool filled = fill_ == Fill::Always || random_() % 2 == 0;
     std::weak_ptr<AdNetworkCore> self = weak_from_this();
-    host_.post([self, id, generation] {
-        if (auto n = self.lock()) static_cast<ScriptedAdNetwork&>(*n).finishLoad(id, generation, true, "");
+    host_.post([self, id, generation, filled] {
+        if (auto n = self.lock())
+            static_cast<ScriptedAdNetwork&>(*n).finishLoad(id, generation, filled, filled ? "" : "No fill.");
     });
 }
 

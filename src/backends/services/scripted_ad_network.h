@@ -1,8 +1,11 @@
 // The ad network of headless runs: nothing happens unless the script says so. With fill on, every
-// load fills at the next frame; otherwise a load waits for `loaded` or `failed`. Callbacks run on the
+// load fills at the next frame; with random fill, each load fills or fails ("No fill.") at the next
+// frame, by a seeded draw; otherwise a load waits for `loaded` or `failed`. Callbacks run on the
 // game thread, at the moment the script (or the game) causes them.
 #pragma once
 
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "backends/services/ad_network_core.h"
@@ -15,8 +18,13 @@ public:
 
     void Initialize(std::function<void(const InitializationStatus&)> onComplete) override;
 
-    void setFill(bool on) { fill_ = on; }
-    bool fill() const { return fill_; }
+    void setFill(bool on) { fill_ = on ? Fill::Always : Fill::Never; }
+    // Every load answers at the next frame: filled or failed, half and half, the same for a seed.
+    void setRandomFill(uint64_t seed) {
+        fill_ = Fill::Random;
+        random_.seed(seed);
+    }
+    bool fill() const { return fill_ == Fill::Always; }
     // The latest pending load of `kind` fills (loaded) or fails with `message`; false if none is pending.
     bool loaded(AdKind kind);
     bool failed(AdKind kind, const std::string& message);
@@ -30,8 +38,10 @@ private:
     void dispatch(std::function<void()> job) override { job(); }
     bool failed(AdKind kind, const std::string& message, bool filled);
 
+    enum class Fill { Never, Always, Random };
     EngineHost& host_;
-    bool fill_ = false;
+    Fill fill_ = Fill::Never;
+    std::mt19937_64 random_;
 };
 
 }  // namespace bs::services
