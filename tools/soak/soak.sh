@@ -5,7 +5,8 @@
 #   kills     the desktop game killed at random moments, up to 200 times (native build, Xvfb)
 #   fuzz      every fuzz target for the whole time (fuzz build)
 # Prints what each tried and its failures, then one verdict line; exit status 1 on any failure.
-# Usage: soak.sh [--minutes N] [--seed S]
+# Usage: soak.sh [--minutes N] [--seed S]; SOAK_MONKEYS (default 4) and SOAK_FUZZ_CORES (default 8)
+# share the machine out on a larger one.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 minutes=10 seed=$(date +%s)
@@ -37,7 +38,7 @@ echo "soak: $minutes minutes from $(date -u +%H:%M:%S) UTC, seed $seed (logs kep
 ) &
 # Monkeys under the sanitizers, four at once (a core each) on seed ranges of their own, 30000 frames
 # a seed; the ads never answer, always fill or fill at random, seed by seed.
-monkeys=4
+monkeys=${SOAK_MONKEYS:-4}
 for ((m = 0; m < monkeys; ++m)); do
   "$asan_sim" --monkey $((seed + m * 1000000)) --frames 30000 --minutes "$minutes" --ad-fill per-seed \
     >"$out/monkey.$m.log" 2>&1 &
