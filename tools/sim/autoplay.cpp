@@ -66,8 +66,10 @@ public:
 private:
     bool fail(int level, const std::string& what) {
         ++tally_.failures;
-        err_ << "autoplay: level " << level << ": " << what << " (replay: ballsort-sim --autoplay " << level << "-"
-             << level << (options_.levelsDir.empty() ? "" : " --levels " + options_.levelsDir) << ")" << std::endl;
+        // The levels before it shaped the coins, the draws and the ads, so the replay is the whole run.
+        err_ << "autoplay: level " << level << ": " << what << " (replay: ballsort-sim --autoplay " << options_.from
+             << "-" << level << " --seed " << options_.seed << " --ad-fill " << adFillName(options_.adFill)
+             << (options_.levelsDir.empty() ? "" : " --levels " + options_.levelsDir) << ")" << std::endl;
         return false;
     }
 
@@ -210,9 +212,11 @@ private:
             game_.press(next);
             ++tally_.presses;
             if (waitFor([&] { return game_.engine().sceneLoads() > loadsBefore; }, 0.5f)) return true;
+            // The tenfold deal sits under the panel with the next-level button: only the panel's own
+            // buttons answer it (a run of presses on the deal once used up every attempt).
             std::vector<VisibleButton> answers;
             for (VisibleButton& b : game_.visibleButtons())
-                if (b.name != next.name &&
+                if (b.name != next.name && b.name != "Get10xButton" &&
                     std::find(startButtons_.begin(), startButtons_.end(), b.name) == startButtons_.end())
                     answers.push_back(b);
             if (answers.empty()) return false;
