@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace bs {
@@ -27,11 +28,23 @@ struct AppConstants {
     // Written by the services' dependency check, which may finish on another thread.
     static inline std::atomic<bool> isServicesInitialized{false};
 
+    // Which start of the game the process is in; restoreBuiltInDefaults begins the next one. The
+    // dependency check carries the start that asked, so an answer that comes only after a restart
+    // cannot mark the services of the new start initialised.
+    static uint64_t currentRun();
+    // Sets isServicesInitialized if `run` is still the current start; false when it is not.
+    static bool markServicesInitialized(uint64_t run);
+
     // Writes the first-run values once per installation; always sets the haptic flag from "vibration".
     static void isFirstRun(PreferenceStore& prefs);
 
     // The state a new process starts with. The simulator and the tests start a run in-process.
     static void restoreBuiltInDefaults();
+
+private:
+    // Guards the pair (run, isServicesInitialized) against a restart in the middle of a late answer.
+    static inline std::mutex runMutex_;
+    static inline uint64_t run_ = 0;
 };
 
 }  // namespace bs

@@ -39,16 +39,19 @@ void ServicesHelper::Activate() {
     if (config) {
         // The continuation may run on a worker thread, at any later time (the service runs it, so the
         // service is there): it touches only the services and the atomic flag there, and hands `app`
-        // to the game thread, where this component, or the whole engine, may be gone by then.
+        // to the game thread, where this component, or the whole engine, may be gone by then. An
+        // answer that comes after the game was restarted belongs to the earlier start and does nothing.
+        const uint64_t run = AppConstants::currentRun();
         const std::weak_ptr<AnalyticsSink> analytics = services.findWeak<AnalyticsSink>();
         const GameThread gameThread = engine().gameThread();
         Ref<ServicesHelper> self(this);
-        config->CheckAndFixDependenciesAsync([gameThread, config, analytics, self](DependencyStatus status) {
+        config->CheckAndFixDependenciesAsync([gameThread, config, analytics, self, run](DependencyStatus status) {
+            if (AppConstants::currentRun() != run) return;
             if (status == DependencyStatus::Available) {
                 gameThread.post([self, app = config->DefaultInstance()] {
                     if (ServicesHelper* helper = self.get()) helper->app = app;
                 });
-                InitializeRemoteConfig(*config);
+                InitializeRemoteConfig(*config, run);
                 if (const auto sink = analytics.lock()) sink->record({kLoginEvent, {}});
             } else {
                 log().error(std::string("Could not resolve all services dependencies: ") + dependencyStatusName(status));
@@ -58,8 +61,8 @@ void ServicesHelper::Activate() {
     if (AppConstants::isServicesInitialized) FetchDataAsync();
 }
 
-void ServicesHelper::InitializeRemoteConfig(RemoteConfig& config) {
-    if (AppConstants::isServicesInitialized) return;
+void ServicesHelper::InitializeRemoteConfig(RemoteConfig& config, uint64_t run) {
+    if (AppConstants::isServicesInitialized || AppConstants::currentRun() != run) return;
     config.SetDefaults({
         {"ads_status", true},
         {"ads_after", false},
@@ -69,7 +72,7 @@ void ServicesHelper::InitializeRemoteConfig(RemoteConfig& config) {
         {"ads_intersitial_type", std::string("admob")},
         {"ads_min_level", int32_t(1)},
     });
-    AppConstants::isServicesInitialized = true;
+    AppConstants::markServicesInitialized(run);
 }
 
 void ServicesHelper::FetchDataAsync() {

@@ -25,8 +25,9 @@ public:
     void Activate();
     // Starts a fetch with no cache; FetchComplete runs on the game thread when it ends.
     void FetchDataAsync();
-    // Registers the defaults of the remote keys, once per run.
-    static void InitializeRemoteConfig(RemoteConfig& config);
+    // Registers the defaults of the remote keys, once per run; nothing for a `run` that has ended
+    // (AppConstants::currentRun).
+    static void InitializeRemoteConfig(RemoteConfig& config, uint64_t run);
     // The fetch's continuation. Static: it is still handled after the scene that started it has gone.
     static void FetchComplete(RemoteConfig& config, const FetchTask& fetchTask);
     static bool getBool(const RemoteConfig& config, const std::string& key);

@@ -244,6 +244,29 @@ TEST(LateServiceCallbacks, AfterTheEngineWasDroppedTheyAreDropped) {
     run.playToTheEnd();
 }
 
+// The check of the run before a restart answers only once the new run has started: the new run's
+// services are not initialised by it; its own check's answer still counts.
+TEST(LateServiceCallbacks, AfterARestartTheEarlierRunsCheckInitialisesNothing) {
+    FaultRun run(true);
+    const auto earlier = run.remote;
+    ASSERT_FALSE(earlier->checks.empty());
+    run.drop();
+    run.launch();
+    for (const auto& check : earlier->checks) check(DependencyStatus::Available);
+    run.frames(2);
+    EXPECT_FALSE(AppConstants::isServicesInitialized) << "the earlier run's check initialised the new run";
+    run.engine().loadScene(0);
+    run.frames(2);
+    EXPECT_TRUE(run.remote->fetches.empty()) << "the new run fetched before its own check answered";
+
+    run.remote->checks.front()(DependencyStatus::Available);
+    EXPECT_TRUE(AppConstants::isServicesInitialized);
+    run.engine().loadScene(0);
+    run.frames(2);
+    EXPECT_EQ(run.remote->fetches.size(), 1u);
+    run.playToTheEnd();
+}
+
 // The deal, the network's duplicate and what must have been granted once.
 struct Duplicate {
     const char* name;
