@@ -2,121 +2,21 @@
 // GL from a script. The completion screen after a level solved by real taps (its reward bar filled
 // to the level's share, its next-level button), and a ball theme chosen on the themes screen
 // changing the silhouette of the balls on the board.
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "pixel_test_support.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
-namespace bs {
+namespace bs::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kWidth = 540, kHeight = 960;
-
-struct Hsv {
-    float h = 0, s = 0, v = 0;
-};
-
-Hsv toHsv(const unsigned char* p) {
-    const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
-    const float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
-    Hsv out{0, mx > 0 ? d / mx : 0, mx};
-    if (d <= 1e-6f) return out;
-    if (mx == r) out.h = 60 * std::fmod((g - b) / d + 6, 6.0f);
-    else if (mx == g) out.h = 60 * ((b - r) / d + 2);
-    else out.h = 60 * ((r - g) / d + 4);
-    return out;
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    Hsv at(int x, int y) const { return toHsv(&rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]); }
-    // Pixels in rows [y0, y1) that `match` accepts, with their column range.
-    template <class Match>
-    int count(int y0, int y1, Match match, int* left = nullptr, int* right = nullptr) const {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-            for (int x = 0; x < width; ++x)
-                if (match(at(x, y))) {
-                    ++n;
-                    if (left) *left = std::min(*left, x);
-                    if (right) *right = std::max(*right, x);
-                }
-        return n;
-    }
-};
-
-bool hueNear(float h, float target, float tolerance) {
-    const float d = std::fabs(h - target);
-    return std::min(d, 360 - d) < tolerance;
-}
-// The reward bar's gold and the next-level button's green, as the screens author them.
+// The reward bar's gold, as the completion screen authors it.
 bool gold(const Hsv& c) { return c.s > 0.7f && c.v > 0.8f && hueNear(c.h, 42, 10); }
-bool green(const Hsv& c) { return c.s > 0.55f && c.v > 0.45f && hueNear(c.h, 140, 15); }
 
-class ProgressPixels : public ::testing::Test {
+class ProgressPixels : public ScreenshotTest {
 protected:
-    void SetUp() override {
-        if (std::system("command -v xvfb-run > /dev/null 2>&1") == 0)
-            xvfb_ = "xvfb-run -a -n " + std::to_string(100 + getpid() % 400) + " -s '-screen 0 1280x2000x24' ";
-        else if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "neither xvfb-run nor an X display is available";
-        dir_ = fs::path(::testing::TempDir()) / ("ballsort_progress_pixels_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!dir_.empty()) fs::remove_all(dir_, ignored);
-    }
-
-    Picture screenshot(const std::string& name, const std::vector<std::string>& lines) {
-        const fs::path script = dir_ / (name + ".txt"), png = dir_ / (name + ".png"), log = dir_ / (name + ".log");
-        {
-            std::ofstream out(script);
-            for (const auto& l : lines) out << l << "\n";
-        }
-        const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " + xvfb_ + "'" +
-                                    BALLSORT_GAME + "' --windowed " + std::to_string(kWidth) + " " +
-                                    std::to_string(kHeight) + " --msaa 0 --seed 1 --after 0 --levels '" +
-                                    BALLSORT_FIXTURE_LEVELS + "' --script '" + script.string() + "' --screenshot '" +
-                                    png.string() + "' > '" + log.string() + "' 2>&1";
-        bool drawn = false;
-        for (int attempt = 0; attempt < 3 && !drawn; ++attempt) {
-            fs::remove(png);
-            drawn = std::system(command.c_str()) == 0 && fs::exists(png);
-        }
-        Picture p;
-        if (!drawn) {
-            std::ifstream text(log);
-            ADD_FAILURE() << "the game did not draw " << name << ": " << std::string(std::istreambuf_iterator<char>(text), {});
-            return p;
-        }
-        int channels = 0;
-        unsigned char* data = stbi_load(png.string().c_str(), &p.width, &p.height, &channels, 3);
-        if (!data) {
-            ADD_FAILURE() << name << " does not load as an image";
-            return p;
-        }
-        p.rgb.assign(data, data + size_t(p.width) * size_t(p.height) * 3);
-        stbi_image_free(data);
-        return p;
-    }
-
-    std::string xvfb_;
-    fs::path dir_;
+    ProgressPixels() : ScreenshotTest("ballsort_progress_pixels_") {}
 };
 
 // The first fixture level, [1,1,1,2] [2,2,2,1] and an empty tube, solved in three moves.
@@ -202,4 +102,4 @@ TEST_F(ProgressPixels, ThemeChosenOnTheThemesScreenChangesTheSilhouettes) {
 }
 
 }  // namespace
-}  // namespace bs
+}  // namespace bs::test
