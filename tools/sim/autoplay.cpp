@@ -23,6 +23,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The completion screen's tenfold-deal button, by the name the game gives it.
+constexpr const char* kTenfoldDealButton = "Get10xButton";
+
 struct Tally {
     int played = 0, finished = 0, moves = 0, taps = 0, presses = 0, reloads = 0, failures = 0;
     // Levels whose completion screen gave no next-level button, so the driver stored the next level
@@ -104,7 +107,7 @@ private:
     // The tenfold deal on about half the levels that offer it: the ad is watched to the end, the
     // network reports the reward, the player closes it. True when the reward was reported.
     bool takeTenfoldDeal() {
-        const std::optional<VisibleButton> deal = game_.visibleButton("Get10xButton");
+        const std::optional<VisibleButton> deal = game_.visibleButton(kTenfoldDealButton);
         if (!deal || rng_() % 2) return false;
         game_.press(*deal);
         ++tally_.presses;
@@ -216,7 +219,7 @@ private:
             // buttons answer it (a run of presses on the deal once used up every attempt).
             std::vector<VisibleButton> answers;
             for (VisibleButton& b : game_.visibleButtons())
-                if (b.name != next.name && b.name != "Get10xButton" &&
+                if (b.name != next.name && b.name != kTenfoldDealButton &&
                     std::find(startButtons_.begin(), startButtons_.end(), b.name) == startButtons_.end())
                     answers.push_back(b);
             if (answers.empty()) return false;
