@@ -161,7 +161,9 @@ TEST_P(DamagedContainer, IsRefusedWithOneLineNamingWhere) {
     const LevelFileResult intact = parseLevelContainer(validContainer().dump(), "container_1.json", layout());
     for (int i = 0; i < 150; ++i) {
         EXPECT_EQ(r.accepted(i), i != d.record) << "record " << i;
-        if (i != d.record) EXPECT_EQ(r.items[size_t(i)].buckets.size(), intact.items[size_t(i)].buckets.size());
+        if (i != d.record) {
+            EXPECT_EQ(r.items[size_t(i)].buckets.size(), intact.items[size_t(i)].buckets.size());
+        }
     }
 }
 

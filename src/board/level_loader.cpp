@@ -69,7 +69,9 @@ public:
     bool end_object() override { return pop(); }
     bool start_array(std::size_t) override {
         value();
-        path_.push_back({true});
+        Step inArray;
+        inArray.array = true;
+        path_.push_back(std::move(inArray));
         return true;
     }
     bool end_array() override { return pop(); }

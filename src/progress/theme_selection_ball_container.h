@@ -55,10 +55,11 @@ private:
 
     int32_t unlockedCount = 0;
     std::vector<int32_t> randombuttons;
-    int32_t lastinsert = 0;
+    // Declared with the class's other fields; nothing reads them.
+    [[maybe_unused]] int32_t lastinsert = 0;
     Ref<Button> RandomButton;
     int32_t animindex = 0;
-    int32_t hide_index = 0;
+    [[maybe_unused]] int32_t hide_index = 0;
     bool drawing_ = false, openingPending_ = false;
 };
 
