@@ -17,8 +17,8 @@ using test::journal;
 class PhaseProbe : public Component {
 public:
     PhaseProbe() {
-        defineOperation("Pressed", [this] { journal().push_back("input"); });
-        defineOperation("Due", [this] { journal().push_back("invocation"); });
+        defineOperation("Pressed", [] { journal().push_back("input"); });
+        defineOperation("Due", [] { journal().push_back("invocation"); });
     }
     void onStart() override {
         if (noteStart) journal().push_back("start");

@@ -45,7 +45,8 @@ Rect glyphs(const SceneObject& o, int w, int h) {
 TEST(PlayScreenLayout, FitsEveryWindowFromPortraitToLandscapeWithTenDigits) {
     const std::pair<int, int> sizes[] = {{500, 1000}, {540, 960}, {1080, 1920}, {720, 1080}, {800, 800},
                                          {1080, 720}, {1280, 720}, {1000, 500}, {1920, 960}};
-    for (const auto& [w, h] : sizes) {
+    for (const auto& size : sizes) {
+        const int w = size.first, h = size.second;  // plain names: the lambdas below capture them
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         startFreshRun();
         MemoryPreferenceStore store;
