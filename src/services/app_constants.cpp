@@ -9,20 +9,18 @@ void AppConstants::restoreBuiltInDefaults() {
     ads_intersitial_type = "admob";
     ads_test_mode = false;
     ads_min_level = 2;
-    std::lock_guard<std::mutex> lock(runMutex_);
-    ++run_;
+    uint64_t settled = run_.load() & ~uint64_t(1);
+    while (!run_.compare_exchange_weak(settled, settled + 2)) settled &= ~uint64_t(1);
     isServicesInitialized = false;
 }
 
-uint64_t AppConstants::currentRun() {
-    std::lock_guard<std::mutex> lock(runMutex_);
-    return run_;
-}
+uint64_t AppConstants::currentRun() { return run_.load() & ~uint64_t(1); }
 
 bool AppConstants::markServicesInitialized(uint64_t run) {
-    std::lock_guard<std::mutex> lock(runMutex_);
-    if (run != run_) return false;
+    uint64_t expected = run;
+    if (!run_.compare_exchange_strong(expected, run + 1)) return false;  // a later start, or a second answer marking
     isServicesInitialized = true;
+    run_.store(run);
     return true;
 }
 

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 namespace bs {
@@ -42,9 +41,9 @@ struct AppConstants {
     static void restoreBuiltInDefaults();
 
 private:
-    // Guards the pair (run, isServicesInitialized) against a restart in the middle of a late answer.
-    static inline std::mutex runMutex_;
-    static inline uint64_t run_ = 0;
+    // Starts are numbered in steps of two; the number is odd while an answer is marking the flag,
+    // so a restart waits out that one store and never falls between an answer's check and its store.
+    static inline std::atomic<uint64_t> run_{0};
 };
 
 }  // namespace bs
