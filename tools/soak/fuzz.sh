@@ -11,13 +11,19 @@
 # inputs, at a much lower rate). With fewer cores than targets the targets run in turns, each for
 # SECONDS.
 #
+# FUZZ_GOAL=N (executions per target) spends the cores where they are short: a target's workers
+# (but its wide one) stop once together they have run N inputs, and each core so freed goes to a
+# target that has not reached N yet (the largest share per running worker first) for the time
+# left. The fast targets reach the goal in a part of the time and the slow ones get their cores.
+#
 # Prints one line per target, "fuzz <target>: N executions in S s (R/s, W workers), C crashes",
-# with N summed over its workers. A crash is explained below its line: the input and the worker's
+# with N summed over its workers and S the time it was fuzzed (with a goal, the fast targets take
+# a part of SECONDS). A crash is explained below its line: the input and the worker's
 # log are kept in FUZZ_LOGS (build/fuzz/fuzz-logs/<time>/ unless set) and the command that replays
 # the input is printed. Exit status 1 on any crash.
 # Usage: fuzz.sh FUZZ_BUILD_DIR SECONDS [CORES]   (CORES: default $FUZZ_CORES, else 2)
 set -uo pipefail
-build=$1 seconds=$2 cores=${3:-${FUZZ_CORES:-2}}
+build=$1 seconds=$2 cores=${3:-${FUZZ_CORES:-2}} goal=${FUZZ_GOAL:-0}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 logs=${FUZZ_LOGS:-$build/fuzz-logs/$(date +%Y%m%d-%H%M%S)}
 work=$(mktemp -d)
@@ -30,6 +36,7 @@ stop_workers() {
 trap 'rm -rf "$work"' EXIT
 trap 'stop_workers; exit 130' INT TERM
 (( cores >= 1 )) || { echo "fuzz: CORES must be at least 1" >&2; exit 2; }
+[[ $goal =~ ^[0-9]+$ ]] || { echo "fuzz: FUZZ_GOAL must be a number of executions" >&2; exit 2; }
 
 targets=()
 for exe in "$build"/fuzz/fuzz_*; do
@@ -56,33 +63,99 @@ for (( spare = cores - ${#targets[@]}; spare > 0; --spare )); do
   workers[$best]=$(( workers[$best] + 1 ))
 done
 
-# One worker: fuzz_<target> with its flags; its log and crash inputs in $work/<target>/w<i>.
-start_worker() {  # TARGET INDEX
-  local target=$1 i=$2 name=${1#fuzz_}
+# A target's first workers; started[name] counts every worker it has had, extras included.
+declare -A started running met
+for target in "${targets[@]}"; do
+  name=${target#fuzz_}
+  started[$name]=0 running[$name]=0 met[$name]=0
+done
+
+# The wide worker of a target: the last of its first workers, when it has two or more and wide flags.
+is_wide() {  # NAME INDEX
+  (( $2 > 0 && $2 == workers[$1] - 1 )) && [ -f "$root/fuzz/$1.wide.flags" ]
+}
+
+# One worker: fuzz_<target> with its flags for SECONDS_LEFT; its log and crash inputs in
+# $work/<target>/w<i>. With a goal, a target's first workers (but the wide one) share it out.
+start_worker() {  # NAME SECONDS_LEFT
+  local name=$1 left=$2 i=${started[$1]}
   local dir=$work/$name flagsfile=$root/fuzz/$name.flags
-  (( i > 0 && i == workers[$name] - 1 )) && [ -f "$root/fuzz/$name.wide.flags" ] && flagsfile=$root/fuzz/$name.wide.flags
+  started[$name]=$(( i + 1 ))
+  running[$name]=$(( running[$name] + 1 ))
+  local wide=0
+  if (( i < workers[$name] )) && is_wide "$name" "$i"; then wide=1 flagsfile=$root/fuzz/$name.wide.flags; fi
   mkdir -p "$dir/corpus" "$dir/w$i"
-  local flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  local flags=(-max_total_time="$left" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
                -artifact_prefix="$dir/w$i/")
+  if (( goal > 0 && i < workers[$name] && wide == 0 )); then
+    local bounded=${workers[$name]}
+    (( bounded > 1 )) && [ -f "$root/fuzz/$name.wide.flags" ] && bounded=$(( bounded - 1 ))
+    flags+=(-runs=$(( (goal + bounded - 1) / bounded )))
+    echo "$i" >"$dir/w$i.bounded"
+  fi
   [ -f "$root/fuzz/$name.dict" ] && flags+=(-dict="$root/fuzz/$name.dict")
   local extra=()
   [ -f "$flagsfile" ] && read -r -a extra <"$flagsfile" && flags+=("${extra[@]}")
   echo "${flags[*]}" >"$dir/w$i.flags"
+  date +%s >"$dir/w$i.start"
   local seeds=()
   [ -d "$root/fuzz/corpus/$name" ] && seeds+=("$root/fuzz/corpus/$name")
-  ( "$build/fuzz/$target" "${flags[@]}" "$dir/corpus" "${seeds[@]}" >"$dir/w$i.log" 2>&1 &
+  ( "$build/fuzz/fuzz_$name" "${flags[@]}" "$dir/corpus" "${seeds[@]}" >"$dir/w$i.log" 2>&1 &
     echo $! >"$dir/w$i.pid"
     wait $!
-    { echo $? >"$dir/w$i.status"; } 2>/dev/null ) &
+    { code=$?; date +%s >"$dir/w$i.end"; echo $code >"$dir/w$i.status"; } 2>/dev/null ) &
+}
+
+# The target a freed core goes to: one short of the goal, the largest share per running worker.
+short_of_goal() {  # TARGETS...
+  local best="" target name
+  for target in "$@"; do
+    name=${target#fuzz_}
+    (( met[$name] )) && continue
+    if [ -z "$best" ] || (( share[$name] * (running[$best] + 1) > share[$best] * (running[$name] + 1) )); then
+      best=$name
+    fi
+  done
+  echo "$best"
+}
+
+# Waits for the workers of TARGETS; a bounded worker done before the end hands its core on.
+run_batch() {  # TARGETS...
+  local batch_end=$(( $(date +%s) + seconds )) target name i status left next
+  declare -A done_workers=()
+  for target in "$@"; do
+    name=${target#fuzz_}
+    for (( i = 0; i < workers[$name]; ++i )); do start_worker "$name" "$seconds"; done
+  done
+  while :; do
+    local alive=0
+    for target in "$@"; do name=${target#fuzz_}; alive=$(( alive + running[$name] )); done
+    (( alive > 0 )) || break
+    wait -n 2>/dev/null || { (( $? == 127 )) && sleep 1; }
+    for target in "$@"; do
+      name=${target#fuzz_}
+      for (( i = 0; i < started[$name]; ++i )); do
+        [ -n "${done_workers[$name.$i]:-}" ] && continue
+        [ -f "$work/$name/w$i.status" ] || continue
+        done_workers[$name.$i]=1
+        running[$name]=$(( running[$name] - 1 ))
+        status=$(cat "$work/$name/w$i.status")
+        # A crash ends the target's fuzzing: the input is kept and reported below.
+        if [ "$status" != 0 ] || [ -f "$work/$name/w$i.bounded" ]; then met[$name]=1; fi
+        left=$(( batch_end - $(date +%s) ))
+        if (( goal > 0 && left > 1 )); then
+          next=$(short_of_goal "$@")
+          [ -n "$next" ] && start_worker "$next" "$left"
+        fi
+      done
+    done
+  done
 }
 
 # All targets at once when there are cores for them, else in turns of CORES targets.
 batch=$(( cores < ${#targets[@]} ? cores : ${#targets[@]} ))
 for (( first = 0; first < ${#targets[@]}; first += batch )); do
-  for target in "${targets[@]:first:batch}"; do
-    for (( i = 0; i < workers[${target#fuzz_}]; ++i )); do start_worker "$target" "$i"; done
-  done
-  wait
+  run_batch "${targets[@]:first:batch}"
 done
 
 # A worker's executions: its final count, or the last progress line when it stopped early.
@@ -98,7 +171,7 @@ for target in "${targets[@]}"; do
   name=${target#fuzz_}
   dir=$work/$name
   runs=0 crashes=0 report=""
-  for (( i = 0; i < workers[$name]; ++i )); do
+  for (( i = 0; i < started[$name]; ++i )); do
     runs=$(( runs + $(executions "$dir/w$i.log") ))
     found=0
     for artifact in "$dir/w$i"/*; do
@@ -128,9 +201,14 @@ for target in "${targets[@]}"; do
     crashes=$((crashes + found))
   done
   failures=$((failures + crashes))
-  rate=$(( runs / (seconds > 0 ? seconds : 1) ))
-  label=worker; (( workers[$name] > 1 )) && label=workers
-  echo "fuzz $name: $runs executions in $seconds s ($rate/s, ${workers[$name]} $label), $crashes crashes"
+  # The time from its first worker's start to its last one's end: with a goal, part of SECONDS.
+  took=$(cat "$dir"/w*.end 2>/dev/null | sort -n | tail -1)
+  took=$(( ${took:-0} - $(sort -n "$dir"/w*.start | head -1) ))
+  (( took < 1 )) && took=1
+  (( took > seconds )) && took=$seconds
+  rate=$(( runs / took ))
+  label=worker; (( started[$name] > 1 )) && label=workers
+  echo "fuzz $name: $runs executions in $took s ($rate/s, ${started[$name]} $label), $crashes crashes"
   printf '%s' "$report"
 done
 (( failures == 0 ))

@@ -5,8 +5,12 @@
 #   kills     the desktop game killed at random moments, up to 200 times (native build, Xvfb)
 #   fuzz      every fuzz target for the whole time (fuzz build)
 # Prints what each tried and its failures, then one verdict line; exit status 1 on any failure.
-# Usage: soak.sh [--minutes N] [--seed S]; SOAK_MONKEYS (default 4) and SOAK_FUZZ_CORES (default 8)
-# share the machine out on a larger one.
+# Usage: soak.sh [--minutes N] [--seed S]
+# The machine is shared out as: one core for the autoplay, SOAK_MONKEYS monkeys (default 2, a core
+# each), and the rest to the fuzzers (SOAK_FUZZ_CORES, at least 2); the kills take their share of
+# the fuzzers' cores until they are done (200 kills take about ten minutes). The fuzzers aim at
+# SOAK_FUZZ_GOAL executions per target (default 10^7): a target that has run them hands its cores to
+# the targets still short of them.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 minutes=10 seed=$(date +%s)
@@ -36,9 +40,9 @@ echo "soak: $minutes minutes from $(date -u +%H:%M:%S) UTC, seed $seed (logs kep
     round=$((round + 1))
   done
 ) &
-# Monkeys under the sanitizers, four at once (a core each) on seed ranges of their own, 30000 frames
+# Monkeys under the sanitizers, two at once by default (a core each) on seed ranges of their own, 30000 frames
 # a seed; the ads never answer, always fill or fill at random, seed by seed.
-monkeys=${SOAK_MONKEYS:-4}
+monkeys=${SOAK_MONKEYS:-2}
 for ((m = 0; m < monkeys; ++m)); do
   "$asan_sim" --monkey $((seed + m * 1000000)) --frames 30000 --minutes "$minutes" --ad-fill per-seed \
     >"$out/monkey.$m.log" 2>&1 &
@@ -47,7 +51,10 @@ done
 if [ -x "$game" ]; then
   "$root/tools/soak/kill_test.sh" "$game" "$sim" "$root/tests/fixtures/levels" 200 "$seed" "$minutes" >"$out/kills.log" 2>&1 &
 fi
-"$root/tools/soak/fuzz.sh" "$fuzzbuild" $(( minutes * 60 )) "${SOAK_FUZZ_CORES:-8}" >"$out/fuzz.log" 2>&1 &
+fuzz_cores=${SOAK_FUZZ_CORES:-$(( $(nproc) - 1 - monkeys ))}
+(( fuzz_cores >= 2 )) || fuzz_cores=2
+FUZZ_GOAL=${SOAK_FUZZ_GOAL:-10000000} \
+  "$root/tools/soak/fuzz.sh" "$fuzzbuild" $(( minutes * 60 )) "$fuzz_cores" >"$out/fuzz.log" 2>&1 &
 wait
 
 failures=0
