@@ -165,7 +165,9 @@ TEST(Shake, DecaysPerFrame) {
             EXPECT_EQ(frames, 400);
         else
             EXPECT_NEAR(frames, c.framesShaking, 1);
-        if (c.framesShaking > 100) EXPECT_FALSE(s.object().position() == (Vec3{1, 2, 3})) << "keeps its last pose";
+        if (c.framesShaking > 100) {
+            EXPECT_FALSE(s.object().position() == (Vec3{1, 2, 3})) << "keeps its last pose";
+        }
     }
 }
 

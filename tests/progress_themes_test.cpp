@@ -231,7 +231,9 @@ TEST(SupriseGift, DrawsALockedBucketThemeOrPaysCoins) {
         gm.UIsupriseResult->setActive(false);
         gm.UIsupriseResult->setActive(true);
         run.host->frames(1);
-        if (c.granted < 0) EXPECT_EQ(run.store.read("user_coin", -1), 350);
+        if (c.granted < 0) {
+            EXPECT_EQ(run.store.read("user_coin", -1), 350);
+        }
     }
 }
 
