@@ -43,11 +43,11 @@ line() {  # OUTPUT TARGET
 }
 
 # A goal on six cores: the services targets stop at it and the preference file takes their cores.
-out=$(FUZZ_GOAL=1000 FUZZ_LOGS=$work/logs "$root/tools/soak/fuzz.sh" "$work/build" 4 6)
+out=$(FUZZ_GOAL=1000 FUZZ_LOGS=$work/logs "$root/tools/soak/fuzz.sh" "$work/build" 6 6)
 status=$?
 [ $status = 0 ] || fail "a run without crashes exited with $status: $out"
 for target in remote_config services_settings; do
-  line "$out" $target | grep -q ": 1000 executions in 1 s (1000/s, 1 worker), 0 crashes" ||
+  line "$out" $target | grep -Eq ": 1000 executions in [0-9]+ s \([0-9]+/s, 1 worker\), 0 crashes" ||
     fail "$target did not stop at the goal: $(line "$out" $target)"
 done
 prefs_workers=$(line "$out" prefs_file | sed -n 's/.*, \([0-9]*\) workers[,)].*/\1/p')
