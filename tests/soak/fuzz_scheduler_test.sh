@@ -34,7 +34,7 @@ EOF
   chmod +x "$work/build/fuzz/fuzz_$1"
 }
 make_target level_container 1000
-make_target prefs_file 100
+make_target prefs_file 20
 make_target remote_config 1000
 make_target services_settings 1000
 
@@ -50,8 +50,10 @@ for target in remote_config services_settings; do
   line "$out" $target | grep -q ": 1000 executions in 1 s (1000/s, 1 worker), 0 crashes" ||
     fail "$target did not stop at the goal: $(line "$out" $target)"
 done
-prefs_workers=$(line "$out" prefs_file | sed -n 's/.*, \([0-9]*\) workers).*/\1/p')
+prefs_workers=$(line "$out" prefs_file | sed -n 's/.*, \([0-9]*\) workers[,)].*/\1/p')
 (( ${prefs_workers:-0} >= 5 )) || fail "the preference file got no freed cores: $(line "$out" prefs_file)"
+line "$out" prefs_file | grep -q "workers, short of the goal of 1000), 0 crashes" ||
+  fail "the preference file's shortfall is not told: $(line "$out" prefs_file)"
 
 # No goal, two cores for four targets: two turns, every target fuzzed for the whole time.
 out=$("$root/tools/soak/fuzz.sh" "$work/build" 1 2)
@@ -63,7 +65,7 @@ status=$?
 out=$(FAKE_CRASH=remote_config FUZZ_GOAL=1000 FUZZ_LOGS=$work/logs "$root/tools/soak/fuzz.sh" "$work/build" 3 6)
 status=$?
 [ $status = 1 ] || fail "a crash exited with $status"
-line "$out" remote_config | grep -q "(.*1 worker), 1 crashes" || fail "the crash was not counted once: $out"
+line "$out" remote_config | grep -q "(.*1 worker.*), 1 crashes$" || fail "the crash was not counted once: $out"
 grep -q "crash in worker 0: ==1==ERROR: AddressSanitizer: heap-buffer-overflow" <<<"$out" || fail "no cause given: $out"
 grep -q "replay: $work/build/fuzz/fuzz_remote_config $work/logs/remote_config-crash-1" <<<"$out" || fail "no replay line: $out"
 [ -f "$work/logs/remote_config-crash-1" ] || fail "the crash input was not kept"

@@ -18,7 +18,7 @@
 #
 # Prints one line per target, "fuzz <target>: N executions in S s (R/s, W workers), C crashes",
 # with N summed over its workers and S the time it was fuzzed (with a goal, the fast targets take
-# a part of SECONDS). A crash is explained below its line: the input and the worker's
+# a part of SECONDS); a target that did not reach the goal says so inside the brackets. A crash is explained below its line: the input and the worker's
 # log are kept in FUZZ_LOGS (build/fuzz/fuzz-logs/<time>/ unless set) and the command that replays
 # the input is printed. Exit status 1 on any crash.
 # Usage: fuzz.sh FUZZ_BUILD_DIR SECONDS [CORES]   (CORES: default $FUZZ_CORES, else 2)
@@ -208,7 +208,8 @@ for target in "${targets[@]}"; do
   (( took > seconds )) && took=$seconds
   rate=$(( runs / took ))
   label=worker; (( started[$name] > 1 )) && label=workers
-  echo "fuzz $name: $runs executions in $took s ($rate/s, ${started[$name]} $label), $crashes crashes"
+  short=""; (( goal > 0 && runs < goal )) && short=", short of the goal of $goal"
+  echo "fuzz $name: $runs executions in $took s ($rate/s, ${started[$name]} $label$short), $crashes crashes"
   printf '%s' "$report"
 done
 (( failures == 0 ))
