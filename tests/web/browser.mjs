@@ -14,8 +14,12 @@ export const siteDir = process.env.BALLSORT_WEB_SITE || path.join(repo, "build/w
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-const CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+// WebGL goes through ANGLE to the system's OpenGL ES (Mesa's llvmpipe where there is no GPU): in
+// software it draws the game's frames two to three times faster than chromium's own SwiftShader,
+// and the tests mostly wait for the game's clock, which follows the frames.
+const CHROMIUM_FLAGS = ["--headless", "--use-gl=angle", "--use-angle=gl-egl", "--ignore-gpu-blocklist",
+  "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+  "--disable-sync"];
 
 function chromiumPath() {
   for (const name of ["chromium", "chromium-browser"]) {

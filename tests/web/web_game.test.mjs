@@ -253,7 +253,11 @@ describe("the game in the browser", () => {
         assert.equal(await page.$('meta[name="build"]'), null, "the new build replaced the running visit's page");
         // Installed and in charge once the old build's cache is gone.
         await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update()));
-        await page.waitForFunction(async () => (await caches.keys()).join() === "ballsort-next", null, { timeout: 30000, polling: 200 });
+        // (Polled from here: waitForFunction takes the promise of an async check as true at once.)
+        for (const deadline = Date.now() + 30000; (await page.evaluate(() => caches.keys())).join() !== "ballsort-next";) {
+          assert.ok(Date.now() < deadline, "the old build's cache was never removed");
+          await page.waitForTimeout(200);
+        }
         await page.reload();
         await waitForFirstFrame(page);
         assert.notEqual(await page.$('meta[name="build"]'), null, "the next visit did not start the new build");
