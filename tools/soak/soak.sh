@@ -40,8 +40,8 @@ echo "soak: $minutes minutes from $(date -u +%H:%M:%S) UTC, seed $seed (logs kep
     round=$((round + 1))
   done
 ) &
-# Monkeys under the sanitizers, two at once by default (a core each) on seed ranges of their own, 30000 frames
-# a seed; the ads never answer, always fill or fill at random, seed by seed.
+# Monkeys under the sanitizers, two at once by default (a core each) on seed ranges of their own,
+# 30000 frames a seed; the ads never answer, always fill or fill at random, seed by seed.
 monkeys=${SOAK_MONKEYS:-2}
 for ((m = 0; m < monkeys; ++m)); do
   "$asan_sim" --monkey $((seed + m * 1000000)) --frames 30000 --minutes "$minutes" --ad-fill per-seed \
