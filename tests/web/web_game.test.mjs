@@ -33,9 +33,14 @@ async function picture(page) {
 }
 
 // Presses (taps by default) the topmost non-blue ball of the first level and says where it was.
+// At full frame rate a few frames after the start can come before the board is drawn: the picture
+// is taken again until the board shows.
 async function pressTopBall(page, press = (p, x, y) => p.touchscreen.tap(x, y)) {
-  const before = await picture(page);
-  const ball = topBall(before);
+  let before = await picture(page), ball = topBall(before);
+  for (const deadline = Date.now() + 10000; !ball && Date.now() < deadline; ball = topBall(before)) {
+    await page.waitForTimeout(100);
+    before = await picture(page);
+  }
   assert.ok(ball, "no ball found on the floor of the first level");
   const scale = before.width / page.viewportSize().width;
   const x = (ball.box.x0 + ball.box.x1) / 2 / scale, y = (ball.box.y0 + ball.box.y1) / 2 / scale;
