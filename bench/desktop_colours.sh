@@ -8,10 +8,10 @@ cd "$(dirname "$0")/.."
 
 tool=build/native/bench/ballsort-colour-report
 run=()
-if command -v xvfb-run >/dev/null 2>&1; then
-  run=(xvfb-run -a -s "-screen 0 1280x2000x24")
+if command -v Xvfb >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1; then
+  run=("$PWD/tools/display/with_xvfb.sh")
 elif [ -z "${DISPLAY:-}" ]; then
-  echo "desktop_colours: skipped, neither xvfb-run nor an X display is available"
+  echo "desktop_colours: skipped, neither Xvfb (with xauth) nor an X display is available"
   exit 0
 fi
 

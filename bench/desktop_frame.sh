@@ -14,10 +14,10 @@ cd "$(dirname "$0")/.."
 
 if [ -z "${BALLSORT_BENCH_DISPLAY:-}" ]; then
   # One X server for every run, so no launch pays for starting one.
-  if command -v xvfb-run >/dev/null 2>&1; then
-    exec env BALLSORT_BENCH_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x2000x24" "$0" "$@"
+  if command -v Xvfb >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1; then
+    exec env BALLSORT_BENCH_DISPLAY=1 "$PWD/tools/display/with_xvfb.sh" "$0" "$@"
   elif [ -z "${DISPLAY:-}" ]; then
-    echo "desktop_frame: skipped, neither xvfb-run nor an X display is available"
+    echo "desktop_frame: skipped, neither Xvfb (with xauth) nor an X display is available"
     exit 0
   fi
 fi

@@ -4,6 +4,7 @@
 # Usage: game_command_line.sh BALLSORT BALLSORT_SIM LEVELS_DIR
 set -uo pipefail
 game=$1 sim=$2 levels=$3
+with_xvfb="$(cd "$(dirname "$0")/../.." && pwd)/tools/display/with_xvfb.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -57,16 +58,16 @@ run "container that is a folder" 0 "container_1.json: is a folder, not a contain
   "$sim" --levels "$work/levels" <(printf 'pref installed 1\npref tutorial_done 1\nlaunch\nframes 1\ndump\n')
 
 # Screenshot mode keeps the script's store in --data-dir when one is named.
-if command -v xvfb-run >/dev/null; then
+if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
   printf 'pref installed 1\npref tutorial_done 1\npref level 4\nlaunch\n' >"$work/shot.txt"
-  run "screenshot with --data-dir" 0 "" -- env LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 640x640x24" \
+  run "screenshot with --data-dir" 0 "" -- env LIBGL_ALWAYS_SOFTWARE=1 "$with_xvfb" -s "-screen 0 640x640x24" \
     "$game" --windowed 270 480 --msaa 0 --levels "$levels" --data-dir="$work/shots" --script "$work/shot.txt" \
     --screenshot "$work/shot.png"
   [ -s "$work/shot.png" ] || fail "no screenshot written"
   stored=$(printf 'dump\n' | "$sim" --data-dir "$work/shots")
   [[ $stored == *'"level":4'* && $stored == *'"installed":1'* ]] || fail "the screenshot's store is not in --data-dir: ${stored:0:300}"
 else
-  echo "screenshot part skipped: no xvfb-run"
+  echo "screenshot part skipped: no Xvfb or xauth"
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }

@@ -156,12 +156,10 @@ const std::vector<std::string> kFirstLevel = {"pref installed 1", "pref tutorial
 class GamePixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (onPath("xvfb-run")) {
-            // -a finds a free display; a per-process starting number keeps parallel runs (and the
-            // other pixel tests, which start elsewhere) from racing for the same one.
-            xvfb_ = "xvfb-run -a -n " + std::to_string(500 + getpid() % 400) + " -s '-screen 0 1280x2000x24' ";
+        if (onPath("Xvfb") && onPath("xauth")) {
+            xvfb_ = quoted(BALLSORT_WITH_XVFB) + " ";
         } else if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "neither xvfb-run nor an X display is available";
+            GTEST_SKIP() << "neither Xvfb (with xauth) nor an X display is available";
         }
         // One folder per process: CTest runs each case in its own process, side by side.
         dir_ = fs::path(::testing::TempDir()) / ("ballsort_game_pixels_" + std::to_string(getpid()));

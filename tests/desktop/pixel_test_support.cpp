@@ -15,6 +15,10 @@ namespace bs::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+}  // namespace
+
 Hsv toHsv(const unsigned char* p) {
     const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
     const float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
@@ -34,10 +38,10 @@ bool hueNear(float h, float target, float tolerance) {
 bool green(const Hsv& c) { return c.s > 0.55f && c.v > 0.45f && hueNear(c.h, 140, 15); }
 
 void ScreenshotTest::SetUp() {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") == 0)
-        xvfb_ = "xvfb-run -a -n " + std::to_string(100 + getpid() % 400) + " -s '-screen 0 1280x2000x24' ";
+    if (std::system("command -v Xvfb > /dev/null 2>&1 && command -v xauth > /dev/null 2>&1") == 0)
+        xvfb_ = quoted(BALLSORT_WITH_XVFB) + " ";
     else if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "neither xvfb-run nor an X display is available";
+        GTEST_SKIP() << "neither Xvfb (with xauth) nor an X display is available";
     dir_ = fs::path(::testing::TempDir()) / (folderPrefix_ + std::to_string(getpid()));
     fs::create_directories(dir_);
 }

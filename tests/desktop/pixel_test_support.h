@@ -41,7 +41,7 @@ struct Picture {
     }
 };
 
-// Skips the test when there is neither xvfb-run nor an X display; each test gets a folder of its own
+// Skips the test when there is neither Xvfb nor an X display; each test gets a folder of its own
 // (named after `folderPrefix` and the process) for the scripts, screenshots and logs.
 class ScreenshotTest : public ::testing::Test {
 protected:

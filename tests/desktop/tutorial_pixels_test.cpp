@@ -112,10 +112,10 @@ TubeColumns tubeColumns(float seconds) {
 class TutorialPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (onPath("xvfb-run")) {
-            xvfb_ = "xvfb-run -a -n " + std::to_string(900 + getpid() % 400) + " -s '-screen 0 1280x2000x24' ";
+        if (onPath("Xvfb") && onPath("xauth")) {
+            xvfb_ = quoted(BALLSORT_WITH_XVFB) + " ";
         } else if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "neither xvfb-run nor an X display is available";
+            GTEST_SKIP() << "neither Xvfb (with xauth) nor an X display is available";
         }
         dir_ = fs::path(::testing::TempDir()) / ("ballsort_tutorial_pixels_" + std::to_string(getpid()));
         fs::create_directories(dir_);

@@ -5,8 +5,8 @@
 # Usage: installed_game.sh BUILD_DIR SOURCE_DIR check|skip-path-check
 set -euo pipefail
 build=$1 source=$2 paths=$3
-if ! command -v xvfb-run >/dev/null; then
-  echo "skipped: xvfb-run missing"; exit 77
+if ! command -v Xvfb >/dev/null || ! command -v xauth >/dev/null; then
+  echo "skipped: Xvfb or xauth missing"; exit 77
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -48,7 +48,7 @@ if unshare -rm true 2>/dev/null; then
   echo "the source and build folders are hidden from the run"
 fi
 status=0
-LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n $((500 + $$ % 400)) -s "-screen 0 600x1000x24" \
+LIBGL_ALWAYS_SOFTWARE=1 "$source/tools/display/with_xvfb.sh" -s "-screen 0 600x1000x24" \
   "${hide[@]}" "$prefix/bin/ballsort" --windowed 270 480 --msaa 0 --script script.txt --screenshot shot.png \
   >out.log 2>err.log || status=$?
 [ $status -eq 0 ] || { cat err.log; fail "the installed game exited with $status"; }

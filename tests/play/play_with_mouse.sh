@@ -5,8 +5,9 @@
 # Usage: play_with_mouse.sh BALLSORT BALLSORT_SIM LEVELS_DIR
 set -euo pipefail
 game=$1 sim=$2 levels=$3
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: xvfb-run or xdotool missing"; exit 77
+with_xvfb="$(cd "$(dirname "$0")/../.." && pwd)/tools/display/with_xvfb.sh"
+if ! command -v Xvfb >/dev/null || ! command -v xauth >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "skipped: Xvfb, xauth or xdotool missing"; exit 77
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -37,7 +38,7 @@ done
 sleep 1
 kill \$pid; wait \$pid
 PLAY
-xvfb-run -a -s "-screen 0 540x960x24" bash "$work/play.sh"
+"$with_xvfb" -s "-screen 0 540x960x24" bash "$work/play.sh"
 if grep -q "level_0 ,time:" "$work/game.log"; then
   echo "the level ended"
 else
