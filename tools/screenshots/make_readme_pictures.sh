@@ -9,10 +9,10 @@ cmake --preset native >/dev/null
 cmake --build build/native --target ballsort -j"$(nproc)" >/dev/null
 
 run=()
-if command -v xvfb-run >/dev/null 2>&1; then
-  run=(xvfb-run -a -s "-screen 0 1280x2000x24")
+if command -v Xvfb >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1; then
+  run=("$PWD/tools/display/with_xvfb.sh")
 elif [ -z "${DISPLAY:-}" ]; then
-  echo "make_readme_pictures: neither xvfb-run nor an X display is available" >&2
+  echo "make_readme_pictures: neither Xvfb (with xauth) nor an X display is available" >&2
   exit 1
 fi
 

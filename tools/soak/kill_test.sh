@@ -14,12 +14,13 @@
 set -euo pipefail
 game=$1 sim=$2 levels=$3 kills=$4 seed=${5:-1} minutes=${6:-0}
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null || ! command -v python3 >/dev/null; then
-  echo "skipped: xvfb-run, xdotool or python3 missing"; exit 77
+if ! command -v Xvfb >/dev/null || ! command -v xauth >/dev/null || ! command -v xdotool >/dev/null ||
+  ! command -v python3 >/dev/null; then
+  echo "skipped: Xvfb, xauth, xdotool or python3 missing"; exit 77
 fi
 if [ -z "${BALLSORT_KILL_TEST_INSIDE:-}" ]; then
   export BALLSORT_KILL_TEST_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 540x960x24" "$0" "$@"
+  exec "$here/../display/with_xvfb.sh" -s "-screen 0 540x960x24" "$0" "$@"
 fi
 
 work=$(mktemp -d)
