@@ -55,11 +55,12 @@ prefs_workers=$(line "$out" prefs_file | sed -n 's/.*, \([0-9]*\) workers[,)].*/
 line "$out" prefs_file | grep -q "workers, short of the goal of 1000), 0 crashes" ||
   fail "the preference file's shortfall is not told: $(line "$out" prefs_file)"
 
-# No goal, two cores for four targets: two turns, every target fuzzed for the whole time.
-out=$("$root/tools/soak/fuzz.sh" "$work/build" 1 2)
+# No goal, two cores for four targets: two turns sharing the time, every target fuzzed in its turn.
+out=$("$root/tools/soak/fuzz.sh" "$work/build" 4 2)
 status=$?
 [ $status = 0 ] || fail "the run in turns exited with $status"
-[ "$(grep -c ' executions in 1 s .*1 worker), 0 crashes$' <<<"$out")" = 4 ] || fail "not every target had its turn: $out"
+[ "$(grep -c ' executions in 2 s .*1 worker), 0 crashes$' <<<"$out")" = 4 ] ||
+  fail "not every target had a turn of half the time: $out"
 
 # A crash: reported with its kept input and replay command, and that target is not started again.
 out=$(FAKE_CRASH=remote_config FUZZ_GOAL=1000 FUZZ_LOGS=$work/logs "$root/tools/soak/fuzz.sh" "$work/build" 3 6)

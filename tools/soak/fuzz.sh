@@ -8,8 +8,8 @@
 # workers of one target share one corpus folder and pick up each other's finds (libFuzzer reloads
 # it every second), as -jobs would, but each with a log and flags of its own: when a target has two
 # workers or more, its last one runs with fuzz/<target>.wide.flags if present (room for much larger
-# inputs, at a much lower rate). With fewer cores than targets the targets run in turns, each for
-# SECONDS.
+# inputs, at a much lower rate). With fewer cores than targets the targets run in turns that share
+# SECONDS out, so the whole run still takes SECONDS.
 #
 # FUZZ_GOAL=N (executions per target) spends the cores where they are short: a target's workers
 # (but its wide one) stop once together they have run N inputs, and each core so freed goes to a
@@ -17,8 +17,8 @@
 # left. The fast targets reach the goal in a part of the time and the slow ones get their cores.
 #
 # Prints one line per target, "fuzz <target>: N executions in S s (R/s, W workers), C crashes",
-# with N summed over its workers and S the time it was fuzzed (with a goal, the fast targets take
-# a part of SECONDS); a target that did not reach the goal says so inside the brackets. A crash is
+# with N summed over its workers and S the time it was fuzzed (its turn; with a goal, the fast
+# targets take a part of it); a target that did not reach the goal says so inside the brackets. A crash is
 # explained below its line: the input and the worker's log are kept in FUZZ_LOGS
 # (build/fuzz/fuzz-logs/<time>/ unless set) and the command that replays the input is printed.
 # Exit status 1 on any crash.
@@ -122,11 +122,11 @@ short_of_goal() {  # TARGETS...
 
 # Waits for the workers of TARGETS; a bounded worker done before the end hands its core on.
 run_batch() {  # TARGETS...
-  local batch_end=$(( $(date +%s) + seconds )) target name i status left next
+  local batch_end=$(( $(date +%s) + turn_seconds )) target name i status left next
   declare -A done_workers=()
   for target in "$@"; do
     name=${target#fuzz_}
-    for (( i = 0; i < workers[$name]; ++i )); do start_worker "$name" "$seconds"; done
+    for (( i = 0; i < workers[$name]; ++i )); do start_worker "$name" "$turn_seconds"; done
   done
   while :; do
     local alive=0
@@ -155,6 +155,9 @@ run_batch() {  # TARGETS...
 
 # All targets at once when there are cores for them, else in turns of CORES targets.
 batch=$(( cores < ${#targets[@]} ? cores : ${#targets[@]} ))
+turns=$(( (${#targets[@]} + batch - 1) / batch ))
+turn_seconds=$(( seconds / turns ))
+(( turn_seconds >= 1 )) || turn_seconds=1
 for (( first = 0; first < ${#targets[@]}; first += batch )); do
   run_batch "${targets[@]:first:batch}"
 done
@@ -202,11 +205,11 @@ for target in "${targets[@]}"; do
     crashes=$((crashes + found))
   done
   failures=$((failures + crashes))
-  # The time from its first worker's start to its last one's end: with a goal, part of SECONDS.
+  # The time from its first worker's start to its last one's end: with a goal, part of its turn.
   took=$(cat "$dir"/w*.end 2>/dev/null | sort -n | tail -1)
   took=$(( ${took:-0} - $(sort -n "$dir"/w*.start | head -1) ))
   (( took < 1 )) && took=1
-  (( took > seconds )) && took=$seconds
+  (( took > turn_seconds )) && took=$turn_seconds
   rate=$(( runs / took ))
   label=worker; (( started[$name] > 1 )) && label=workers
   short=""; (( goal > 0 && runs < goal )) && short=", short of the goal of $goal"

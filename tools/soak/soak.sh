@@ -3,7 +3,8 @@
 #   autoplay  every level with the solver's moves, again and again with new seeds (native build)
 #   monkey    seeded random play with the invariants checked every frame (sanitizer build)
 #   kills     the desktop game killed at random moments, up to 200 times (native build, Xvfb)
-#   fuzz      every fuzz target for the whole time (fuzz build)
+#   fuzz      every fuzz target for the whole time, or in turns that share it on fewer cores than
+#             targets (fuzz build)
 # Prints what each tried and its failures, then one verdict line; exit status 1 on any failure.
 # Usage: soak.sh [--minutes N] [--seed S]
 # The machine is shared out as: one core for the autoplay, SOAK_MONKEYS monkeys (default 2, a core
