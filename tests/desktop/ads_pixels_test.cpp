@@ -16,7 +16,7 @@ bool badgeYellow(const Hsv& c) { return c.s > 0.7f && c.v > 0.8f && hueNear(c.h,
 
 class AdPixels : public ScreenshotTest {
 protected:
-    AdPixels() : ScreenshotTest("ballsort_ad_pixels_") {}
+    AdPixels() : ScreenshotTest("ballsort_ad_pixels_", onFixtureLevels(BALLSORT_FIXTURE_LEVELS)) {}
 };
 
 // Fixture level index 4 is [1,1,1,2] [2,2,2,1] and an empty tube, solved in three moves; it is past

@@ -3,21 +3,15 @@
 // hue, the glass tint, a lifted ball's silhouette) rather than comparing against stored images.
 // Which bucket to tap and which colour to look for come from the level itself, read through the
 // same script runner in this process.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "board/ball.h"
 #include "content/assets.h"
@@ -25,15 +19,12 @@
 #include "platform/preference_store.h"
 #include "platform/render_components.h"
 #include "platform/scene.h"
+#include "pixel_test_support.h"
 #include "simulator.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace bs {
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int kWidth = 540, kHeight = 960;
 
@@ -84,14 +75,7 @@ struct Box {
 
 class Picture {
 public:
-    bool load(const fs::path& png) {
-        int channels = 0;
-        unsigned char* data = stbi_load(png.string().c_str(), &width_, &height_, &channels, 3);
-        if (!data) return false;
-        rgb_.assign(data, data + size_t(width_) * size_t(height_) * 3);
-        stbi_image_free(data);
-        return true;
-    }
+    explicit Picture(const test::Picture& shot) : width_(shot.width), height_(shot.height), rgb_(shot.rgb) {}
     int width() const { return width_; }
     int height() const { return height_; }
     Hsv hsv(int x, int y) const {
@@ -144,32 +128,13 @@ private:
     std::vector<unsigned char> rgb_;
 };
 
-bool onPath(const std::string& program) {
-    return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
 // The first level as a player meets it: installed, tutorial seen, level index 0.
 const std::vector<std::string> kFirstLevel = {"pref installed 1", "pref tutorial_done 1", "pref level 0"};
 
-class GamePixels : public ::testing::Test {
+class GamePixels : public test::ScreenshotTest {
 protected:
-    void SetUp() override {
-        if (onPath("Xvfb") && onPath("xauth")) {
-            xvfb_ = quoted(BALLSORT_WITH_XVFB) + " ";
-        } else if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "neither Xvfb (with xauth) nor an X display is available";
-        }
-        // One folder per process: CTest runs each case in its own process, side by side.
-        dir_ = fs::path(::testing::TempDir()) / ("ballsort_game_pixels_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        if (!dir_.empty()) fs::remove_all(dir_, ignored);
-    }
+    // Half a second in: the launch fade-in is over.
+    GamePixels() : ScreenshotTest("ballsort_game_pixels_", "--after 0.5") {}
 
     // The game's state after `lines` and one frame, as the script runner dumps it.
     static nlohmann::json stateAfter(std::vector<std::string> lines) {
@@ -192,37 +157,8 @@ protected:
     // The game's picture after the script `lines`; fails the test when it cannot be made.
     Picture screenshot(const std::string& name, std::vector<std::string> lines) {
         if (std::find(lines.begin(), lines.end(), "launch") == lines.end()) lines.push_back("launch");
-        const fs::path script = dir_ / (name + ".txt"), png = dir_ / (name + ".png"), log = dir_ / (name + ".log");
-        {
-            std::ofstream out(script);
-            for (const auto& l : lines) out << l << "\n";
-        }
-        // Half a second in: the launch fade-in is over. Sanitizer builds: the X, GL and SDL
-        // libraries keep allocations until exit, so the game
-        // runs without the leak check; address checks stay on. No multisampling: software GL is
-        // much faster without it and the checks do not look at edges that closely.
-        const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " + xvfb_ +
-                                    quoted(BALLSORT_GAME) + " --windowed " + std::to_string(kWidth) + " " +
-                                    std::to_string(kHeight) + " --msaa 0 --seed 1 --after 0.5 --script " +
-                                    quoted(script) + " --screenshot " + quoted(png) + " > " + quoted(log) + " 2>&1";
-        bool drawn = false;
-        for (int attempt = 0; attempt < 3 && !drawn; ++attempt) {
-            fs::remove(png);
-            drawn = std::system(command.c_str()) == 0 && fs::exists(png);
-        }
-        Picture picture;
-        if (!drawn) {
-            std::ifstream text(log);
-            ADD_FAILURE() << "the game did not draw " << name << ": "
-                          << std::string(std::istreambuf_iterator<char>(text), {});
-        } else if (!picture.load(png)) {
-            ADD_FAILURE() << name << " does not load as an image";
-        }
-        return picture;
+        return Picture(ScreenshotTest::screenshot(name, lines));
     }
-
-    std::string xvfb_;
-    fs::path dir_;
 };
 
 // The level's buckets as the dump lists them, each with its balls' colour ids from the bottom up.

@@ -15,9 +15,7 @@ namespace bs::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-}  // namespace
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 Hsv toHsv(const unsigned char* p) {
     const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
@@ -57,11 +55,13 @@ Picture ScreenshotTest::screenshot(const std::string& name, const std::vector<st
         std::ofstream out(script);
         for (const auto& l : lines) out << l << "\n";
     }
-    const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " + xvfb_ + "'" +
-                                BALLSORT_GAME + "' --windowed " + std::to_string(kWidth) + " " +
-                                std::to_string(kHeight) + " --msaa 0 --seed 1 --after 0 --levels '" +
-                                BALLSORT_FIXTURE_LEVELS + "' --script '" + script.string() + "' --screenshot '" +
-                                png.string() + "' > '" + log.string() + "' 2>&1";
+    // Sanitizer builds: the X, GL and SDL libraries keep allocations until exit, so the game runs
+    // without the leak check; address checks stay on. No multisampling: software GL is much faster
+    // without it and the checks do not look at edges that closely.
+    const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " + xvfb_ +
+                                quoted(BALLSORT_GAME) + " --windowed " + std::to_string(kWidth) + " " +
+                                std::to_string(kHeight) + " --msaa 0 --seed 1 " + gameOptions_ + " --script " +
+                                quoted(script) + " --screenshot " + quoted(png) + " > " + quoted(log) + " 2>&1";
     bool drawn = false;
     for (int attempt = 0; attempt < 3 && !drawn; ++attempt) {
         fs::remove(png);

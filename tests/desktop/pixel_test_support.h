@@ -1,5 +1,5 @@
 // Shared by the tests that look at real pixels of the desktop game: it runs the game in an Xvfb
-// window with software GL from a script, on the fixture levels, and reads its screenshot back.
+// window with software GL from a script and reads its screenshot back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,9 @@ bool hueNear(float h, float target, float tolerance);
 // The next-level button's green, as the completion screen authors it.
 bool green(const Hsv& c);
 
+// A path as one word of a shell command.
+std::string quoted(const std::filesystem::path& path);
+
 struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
@@ -42,10 +45,15 @@ struct Picture {
 };
 
 // Skips the test when there is neither Xvfb nor an X display; each test gets a folder of its own
-// (named after `folderPrefix` and the process) for the scripts, screenshots and logs.
+// (named after `folderPrefix` and the process) for the scripts, screenshots and logs. The game runs
+// at kWidth x kHeight with seed 1 and no multisampling, with `gameOptions` (which levels, how long
+// after the script the picture is taken) on its command line.
 class ScreenshotTest : public ::testing::Test {
 protected:
-    explicit ScreenshotTest(std::string folderPrefix) : folderPrefix_(std::move(folderPrefix)) {}
+    ScreenshotTest(std::string folderPrefix, std::string gameOptions)
+        : folderPrefix_(std::move(folderPrefix)), gameOptions_(std::move(gameOptions)) {}
+    // On the fixture levels, the picture taken as soon as the script is done.
+    static std::string onFixtureLevels(const std::filesystem::path& levels) { return "--after 0 --levels " + quoted(levels); }
     void SetUp() override;
     void TearDown() override;
 
@@ -55,6 +63,7 @@ protected:
 
 private:
     std::string folderPrefix_;
+    std::string gameOptions_;
     std::string xvfb_;
     std::filesystem::path dir_;
 };

@@ -16,7 +16,7 @@ bool gold(const Hsv& c) { return c.s > 0.7f && c.v > 0.8f && hueNear(c.h, 42, 10
 
 class ProgressPixels : public ScreenshotTest {
 protected:
-    ProgressPixels() : ScreenshotTest("ballsort_progress_pixels_") {}
+    ProgressPixels() : ScreenshotTest("ballsort_progress_pixels_", onFixtureLevels(BALLSORT_FIXTURE_LEVELS)) {}
 };
 
 // The first fixture level, [1,1,1,2] [2,2,2,1] and an empty tube, solved in three moves.

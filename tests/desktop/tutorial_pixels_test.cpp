@@ -1,19 +1,12 @@
 // Real pixels of the first run: the desktop game draws the tutorial in an Xvfb window with software
 // GL, and the hand must show over the tube it presses. Where that tube is on screen comes from the
 // same scene run headless in this process, at the same window size.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "app/fresh_run.h"
 #include "backends/headless/headless_host.h"
@@ -21,27 +14,17 @@
 #include "platform/render_components.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "pixel_test_support.h"
 
 namespace bs {
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int kWidth = 540, kHeight = 960;
 
 class Picture {
 public:
-    bool load(const fs::path& png) {
-        int channels = 0;
-        unsigned char* data = stbi_load(png.string().c_str(), &width_, &height_, &channels, 3);
-        if (!data) return false;
-        rgb_.assign(data, data + size_t(width_) * size_t(height_) * 3);
-        stbi_image_free(data);
-        return true;
-    }
+    explicit Picture(const test::Picture& shot) : width_(shot.width), height_(shot.height), rgb_(shot.rgb) {}
     // Pixels of the hand's skin tone (a warm, pale cream) inside a box.
     int handPixels(int x0, int y0, int x1, int y1) const {
         int n = 0;
@@ -69,12 +52,6 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<unsigned char> rgb_;
 };
-
-bool onPath(const std::string& program) {
-    return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Screen x of a tutorial tube's middle, `seconds` into a first run headless at the window's size.
 struct TubeColumns {
@@ -109,47 +86,16 @@ TubeColumns tubeColumns(float seconds) {
     return out;
 }
 
-class TutorialPixels : public ::testing::Test {
+class TutorialPixels : public test::ScreenshotTest {
 protected:
-    void SetUp() override {
-        if (onPath("Xvfb") && onPath("xauth")) {
-            xvfb_ = quoted(BALLSORT_WITH_XVFB) + " ";
-        } else if (!std::getenv("DISPLAY")) {
-            GTEST_SKIP() << "neither Xvfb (with xauth) nor an X display is available";
-        }
-        dir_ = fs::path(::testing::TempDir()) / ("ballsort_tutorial_pixels_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!dir_.empty()) fs::remove_all(dir_, ignored);
-    }
+    TutorialPixels() : ScreenshotTest("ballsort_tutorial_pixels_", "--after 0") {}
 
     // The first run's picture `seconds` after launch.
     Picture screenshot(const std::string& name, float seconds) {
-        const fs::path script = dir_ / (name + ".txt"), png = dir_ / (name + ".png"), log = dir_ / (name + ".log");
-        std::ofstream(script) << "launch\nadvance " << seconds << "\n";
-        const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " + xvfb_ +
-                                    quoted(BALLSORT_GAME) + " --windowed " + std::to_string(kWidth) + " " +
-                                    std::to_string(kHeight) + " --msaa 0 --seed 1 --after 0 --script " +
-                                    quoted(script) + " --screenshot " + quoted(png) + " > " + quoted(log) + " 2>&1";
-        bool drawn = false;
-        for (int attempt = 0; attempt < 3 && !drawn; ++attempt) {
-            fs::remove(png);
-            drawn = std::system(command.c_str()) == 0 && fs::exists(png);
-        }
-        Picture picture;
-        if (!drawn) {
-            std::ifstream text(log);
-            ADD_FAILURE() << "the game did not draw " << name << ": " << std::string(std::istreambuf_iterator<char>(text), {});
-        } else if (!picture.load(png)) {
-            ADD_FAILURE() << name << " does not load as an image";
-        }
-        return picture;
+        std::ostringstream advance;
+        advance << "advance " << seconds;
+        return Picture(ScreenshotTest::screenshot(name, {"launch", advance.str()}));
     }
-
-    std::string xvfb_;
-    fs::path dir_;
 };
 
 TEST_F(TutorialPixels, HandShowsOverTheTubeItPresses) {
