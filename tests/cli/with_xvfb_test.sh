@@ -41,5 +41,13 @@ leftovers=$(find "$work" -maxdepth 1 -name 'with_xvfb.*' | wc -l)
 "$runner" >/dev/null 2>&1
 [ $? -eq 2 ] || fail "no command is not refused as a usage error"
 
+# A server that cannot start: the command does not run, and one line says why.
+out=$(TMPDIR=$work "$runner" -s "-screen 0 nonsense" touch "$work/ran" 2>&1)
+rc=$?
+[ "$rc" -eq 1 ] || fail "a server that cannot start ended with $rc"
+[ ! -e "$work/ran" ] || fail "the command ran without a display"
+[[ $(wc -l <<<"$out") -eq 1 && $out == "with_xvfb.sh: Xvfb did not start: "*"Invalid screen configuration"* ]] ||
+  fail "the failure is not one line with the server's reason: $out"
+
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "all passed"

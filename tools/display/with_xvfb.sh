@@ -37,14 +37,15 @@ xauth -q add :0 . "$cookie" 2>/dev/null
 
 Xvfb -displayfd 3 "${server_args[@]}" -nolisten tcp -auth "$XAUTHORITY" 3>"$dir/display" >"$dir/server.log" 2>&1 &
 server=$!
+# The number counts once its line is whole.
+number=
 for _ in $(seq 600); do
-  [ -s "$dir/display" ] && break
+  if IFS= read -r line 2>/dev/null <"$dir/display"; then number=$line; break; fi
   kill -0 "$server" 2>/dev/null || break
   sleep 0.05
 done
-number=$(tr -dc 0-9 <"$dir/display")
-if [ -z "$number" ]; then
-  echo "with_xvfb.sh: Xvfb did not start: $(tr '\n' ' ' <"$dir/server.log")" >&2
+if ! [[ $number =~ ^[0-9]+$ ]]; then
+  echo "with_xvfb.sh: Xvfb did not start: $(grep -v '^(EE) *$' "$dir/server.log" | tail -2 | tr '\n' ' ')" >&2
   exit 1
 fi
 xauth -q add ":$number" . "$cookie" 2>/dev/null
