@@ -31,9 +31,12 @@ trap 'exit 130' INT
 
 # The server loads every cookie of its authority file whatever display it is filed under; the
 # client looks its display up by number, so the entry is filed again once the number is known.
+# The cookie goes to xauth on its input, never on a command line that others can list.
 export XAUTHORITY=$dir/Xauthority
+touch "$XAUTHORITY"
 cookie=$(mcookie)
-xauth -q add :0 . "$cookie" 2>/dev/null
+file_cookie() { xauth -q source - <<<"add $1 . $cookie"; }
+file_cookie :0
 
 Xvfb -displayfd 3 "${server_args[@]}" -nolisten tcp -auth "$XAUTHORITY" 3>"$dir/display" >"$dir/server.log" 2>&1 &
 server=$!
@@ -48,7 +51,7 @@ if ! [[ $number =~ ^[0-9]+$ ]]; then
   echo "with_xvfb.sh: Xvfb did not start: $(grep -v '^(EE) *$' "$dir/server.log" | tail -2 | tr '\n' ' ')" >&2
   exit 1
 fi
-xauth -q add ":$number" . "$cookie" 2>/dev/null
+file_cookie ":$number"
 export DISPLAY=:$number
 # The display has no session bus. Without an address, D-Bus clients (SDL looks for input methods
 # through one) fork to launch a bus for it; under AddressSanitizer the forked child can block for
