@@ -9,7 +9,7 @@ namespace bs::services {
 namespace {
 
 // The handles the game holds. They reach the network through a weak pointer, so a handle kept past
-// the network's end does nothing.
+// the network's end does nothing. Each kind of ad hears the events it has a callback for.
 template <class Base>
 class Handle : public Base, public AdHandle {
 public:
@@ -20,71 +20,52 @@ public:
     void Destroy() override {
         if (auto n = network_.lock()) n->destroy(id_);
     }
+    void deliver(AdEvent event, const std::string& message) override {
+        switch (event) {
+            case AdEvent::Loaded: call(this->OnAdLoaded); break;
+            case AdEvent::FailedToLoad: call(this->OnAdFailedToLoad, AdError{message}); break;
+            case AdEvent::Opening: call(this->OnAdOpening); break;
+            case AdEvent::Closed: call(this->OnAdClosed); break;
+            case AdEvent::LeavingApplication:
+                if constexpr (requires(Base& ad) { ad.OnAdLeavingApplication; }) call(this->OnAdLeavingApplication);
+                break;
+            case AdEvent::FailedToShow:
+                if constexpr (requires(Base& ad) { ad.OnAdFailedToShow; }) call(this->OnAdFailedToShow, AdError{message});
+                break;
+            case AdEvent::EarnedReward:
+                if constexpr (requires(Base& ad) { ad.OnUserEarnedReward; }) call(this->OnUserEarnedReward);
+                break;
+            default: break;
+        }
+    }
 
 protected:
+    template <class Callback, class... Args>
+    static void call(const Callback& callback, const Args&... args) {
+        if (callback) callback(args...);
+    }
+
     std::weak_ptr<AdNetworkCore> network_;
     int id_;
 };
 
-class SimBanner final : public Handle<BannerView> {
+// A full-screen ad: besides loading, it is asked whether it has loaded and told to show.
+template <class Base>
+class FullScreenHandle : public Handle<Base> {
 public:
-    using Handle::Handle;
-    void deliver(AdEvent event, const std::string& message) override {
-        switch (event) {
-            case AdEvent::Loaded: if (OnAdLoaded) OnAdLoaded(); break;
-            case AdEvent::FailedToLoad: if (OnAdFailedToLoad) OnAdFailedToLoad({message}); break;
-            case AdEvent::Opening: if (OnAdOpening) OnAdOpening(); break;
-            case AdEvent::Closed: if (OnAdClosed) OnAdClosed(); break;
-            case AdEvent::LeavingApplication: if (OnAdLeavingApplication) OnAdLeavingApplication(); break;
-            default: break;
-        }
+    using Handle<Base>::Handle;
+    bool IsLoaded() const override {
+        auto n = this->network_.lock();
+        return n && n->isLoaded(this->id_);
+    }
+    void Show() override {
+        if (auto n = this->network_.lock()) n->show(this->id_);
     }
 };
 
-class SimInterstitial final : public Handle<InterstitialAd> {
-public:
-    using Handle::Handle;
-    bool IsLoaded() const override {
-        auto n = network_.lock();
-        return n && n->isLoaded(id_);
-    }
-    void Show() override {
-        if (auto n = network_.lock()) n->show(id_);
-    }
-    void deliver(AdEvent event, const std::string& message) override {
-        switch (event) {
-            case AdEvent::Loaded: if (OnAdLoaded) OnAdLoaded(); break;
-            case AdEvent::FailedToLoad: if (OnAdFailedToLoad) OnAdFailedToLoad({message}); break;
-            case AdEvent::Opening: if (OnAdOpening) OnAdOpening(); break;
-            case AdEvent::Closed: if (OnAdClosed) OnAdClosed(); break;
-            case AdEvent::LeavingApplication: if (OnAdLeavingApplication) OnAdLeavingApplication(); break;
-            default: break;
-        }
-    }
-};
-
-class SimRewarded final : public Handle<RewardedAd> {
-public:
-    using Handle::Handle;
-    bool IsLoaded() const override {
-        auto n = network_.lock();
-        return n && n->isLoaded(id_);
-    }
-    void Show() override {
-        if (auto n = network_.lock()) n->show(id_);
-    }
-    void deliver(AdEvent event, const std::string& message) override {
-        switch (event) {
-            case AdEvent::Loaded: if (OnAdLoaded) OnAdLoaded(); break;
-            case AdEvent::FailedToLoad: if (OnAdFailedToLoad) OnAdFailedToLoad({message}); break;
-            case AdEvent::Opening: if (OnAdOpening) OnAdOpening(); break;
-            case AdEvent::FailedToShow: if (OnAdFailedToShow) OnAdFailedToShow({message}); break;
-            case AdEvent::Closed: if (OnAdClosed) OnAdClosed(); break;
-            case AdEvent::EarnedReward: if (OnUserEarnedReward) OnUserEarnedReward(); break;
-            default: break;
-        }
-    }
-};
+using SimBanner = Handle<BannerView>;
+using SimInterstitial = FullScreenHandle<InterstitialAd>;
+using SimRewarded = FullScreenHandle<RewardedAd>;
 
 }  // namespace
 
