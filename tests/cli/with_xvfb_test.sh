@@ -23,7 +23,8 @@ for i in 1 2 3 4 5 6 7 8; do
 done
 for i in 1 2 3 4 5 6 7 8; do
   wait -n; rc=$?
-  [ "$rc" -eq 0 ] || fail "a run side by side ended with $rc (3: no connection, 4: connected without the cookie, 5: no bus address)"
+  # 3: no connection, 4: connected without the cookie, 5: no bus address.
+  [ "$rc" -eq 0 ] || fail "a run side by side ended with $rc"
 done
 displays=$(cat "$work"/seen.* 2>/dev/null | cut -d' ' -f1 | sort -u | wc -l)
 [ "$displays" -eq 8 ] || fail "8 runs side by side used $displays displays"

@@ -25,8 +25,9 @@
 namespace bs {
 namespace {
 
-
-constexpr int kWidth = 540, kHeight = 960;
+// The window the screenshots are taken in.
+using test::kHeight;
+using test::kWidth;
 
 // Hue in degrees (0..360), saturation and value in 0..1.
 struct Hsv {

@@ -53,7 +53,9 @@ protected:
     ScreenshotTest(std::string folderPrefix, std::string gameOptions)
         : folderPrefix_(std::move(folderPrefix)), gameOptions_(std::move(gameOptions)) {}
     // On the fixture levels, the picture taken as soon as the script is done.
-    static std::string onFixtureLevels(const std::filesystem::path& levels) { return "--after 0 --levels " + quoted(levels); }
+    static std::string onFixtureLevels(const std::filesystem::path& levels) {
+        return "--after 0 --levels " + quoted(levels);
+    }
     void SetUp() override;
     void TearDown() override;
 

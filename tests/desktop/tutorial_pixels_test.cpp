@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 #include "app/fresh_run.h"
 #include "backends/headless/headless_host.h"
 #include "content/game_setup.h"
@@ -19,8 +18,9 @@
 namespace bs {
 namespace {
 
-
-constexpr int kWidth = 540, kHeight = 960;
+// The window the screenshots are taken in.
+using test::kHeight;
+using test::kWidth;
 
 class Picture {
 public:

@@ -30,7 +30,8 @@ public:
                 if constexpr (requires(Base& ad) { ad.OnAdLeavingApplication; }) call(this->OnAdLeavingApplication);
                 break;
             case AdEvent::FailedToShow:
-                if constexpr (requires(Base& ad) { ad.OnAdFailedToShow; }) call(this->OnAdFailedToShow, AdError{message});
+                if constexpr (requires(Base& ad) { ad.OnAdFailedToShow; })
+                    call(this->OnAdFailedToShow, AdError{message});
                 break;
             case AdEvent::EarnedReward:
                 if constexpr (requires(Base& ad) { ad.OnUserEarnedReward; }) call(this->OnUserEarnedReward);
