@@ -18,8 +18,8 @@
 #
 # Prints one line per target, "fuzz <target>: N executions in S s (R/s, W workers), C crashes",
 # with N summed over its workers and S the time it was fuzzed (its turn; with a goal, the fast
-# targets take a part of it); a target that did not reach the goal says so inside the brackets. A crash is
-# explained below its line: the input and the worker's log are kept in FUZZ_LOGS
+# targets take a part of it); a target that did not reach the goal says so inside the brackets. A
+# crash is explained below its line: the input and the worker's log are kept in FUZZ_LOGS
 # (build/fuzz/fuzz-logs/<time>/ unless set) and the command that replays the input is printed.
 # Exit status 1 on any crash.
 # Usage: fuzz.sh FUZZ_BUILD_DIR SECONDS [CORES]   (CORES: default $FUZZ_CORES, else 2)
