@@ -24,6 +24,11 @@ public:
     // process is killed halfway; reads see each of them at once. Calls may nest.
     virtual void beginBatch() {}
     virtual void commitBatch() {}
+
+    // Why writes are not reaching storage right now ("the disk is full"), or empty while they are
+    // (writes waiting on another program's lock are not a problem: they are stored when it lets go).
+    // The play screen shows it to the player until a later write succeeds.
+    virtual std::string saveProblem() const { return {}; }
 };
 
 // Plain in-memory store: headless runs and tests.
