@@ -124,7 +124,11 @@ var ballsortOneTab = (function () {
     startGame = game;
     document.getElementById("take-over").addEventListener("click", function () {
       if (state === "moved") {
-        sessionStorage.setItem(TAKE_OVER_KEY, "1");
+        try {
+          sessionStorage.setItem(TAKE_OVER_KEY, "1");
+        } catch (e) {
+          // the reloaded page then offers "Play here" once more
+        }
         location.reload();
       } else {
         takeOver();

@@ -14,23 +14,24 @@ after(async () => {
   await site.close();
 });
 
-// Fills the origin's local storage to its quota with entries under "filler/", biggest first, then
-// frees the smallest ones again: a few dozen characters of room, less than the first-run values need.
+// Fills the origin's local storage to its quota with entries under "filler/", biggest first,
+// leaving room for about 80 characters: a few of the first-run values, not all of them.
 async function fillStorage(page) {
   return page.evaluate(() => {
-    const sizes = [];
+    localStorage.setItem("filler/room", "x".repeat(60));
+    let count = 0;
     for (let size = 1 << 20; size >= 1; size = Math.floor(size / 2)) {
       for (;;) {
         try {
-          localStorage.setItem("filler/" + sizes.length, "x".repeat(size));
-          sizes.push(size);
+          localStorage.setItem("filler/" + count, "x".repeat(size));
+          ++count;
         } catch {
           break;
         }
       }
     }
-    for (let i = 0; i < sizes.length; ++i) if (sizes[i] <= 16) localStorage.removeItem("filler/" + i);
-    return sizes.length;
+    localStorage.removeItem("filler/room");
+    return count;
   });
 }
 
