@@ -110,9 +110,11 @@ while (( runs < kills )); do
   # Opened again: cleanly, nothing moved aside, every acknowledged write there.
   dump=$work/dump.json
   printf 'dump\n' | "$sim" --data-dir "$data" --levels "$levels" >"$dump" 2>"$work/sim.err" || true
-  # The services keep their own stores beside it (remote configuration, analytics queue); a file of
-  # theirs set aside as damaged counts as a failed open too.
+  # The services keep their own stores beside it (remote configuration, analytics queue), and the
+  # folder's lock file (one game per folder) is there too; a file of theirs set aside as damaged
+  # counts as a failed open too.
   aside=$(find "$data" -mindepth 1 -maxdepth 1 ! -name 'prefs.sqlite' ! -name 'prefs.sqlite-wal' ! -name 'prefs.sqlite-shm' \
+    ! -name 'ballsort.lock' \
     ! -regex '.*/\(remote_config\|analytics\)\.sqlite\(-journal\|-wal\|-shm\)?' | head -3)
   if ! grep -q '"prefs"' "$dump" || grep -q '"error"' "$dump" || [ -n "$aside" ]; then
     badopen=$((badopen + 1))
