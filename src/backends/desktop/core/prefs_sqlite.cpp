@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <thread>
 
 #include "backends/desktop/core/damaged_file.h"
 #include "backends/desktop/core/prefs_sqlite_open.h"
@@ -23,6 +24,9 @@ constexpr int kWriteBusyTimeoutMs = 4;
 constexpr int kExitBusyTimeoutMs = 3000;
 // Held-back writes are tried again this often, not on every write or frame.
 constexpr auto kRetryInterval = std::chrono::milliseconds(200);
+// Between two tries to open a file another program holds at start-up (each try waits for the lock
+// a while itself).
+constexpr auto kLockPollInterval = std::chrono::milliseconds(50);
 
 constexpr const char* kNotSaved = "; this run's progress will not be saved";
 
@@ -53,6 +57,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 void SqlitePreferenceStore::open() {
     const std::string where = "saved progress " + file_.string();
     OpenedStore opened = openStoreFile(file_, StoreAccess::ReadWrite);
+    if (opened.failure == OpenFailure::InUse) waitForTheLock(where, opened);
     if (opened.failure == OpenFailure::OutOfReach) {
         if (!openReadOnly(opened.reason, opened)) {
             log().error(where + " cannot be opened (" + opened.reason + ")" + kNotSaved);
@@ -86,6 +91,24 @@ void SqlitePreferenceStore::open() {
                     "): playing on with the saved progress, but this run's progress cannot be saved");
     }
     loadValues();
+}
+
+// Another program holds the file so that it cannot even be read (an exclusive lock). The saved
+// progress is needed before the game can start, and starting without it would have the first-run
+// values stored over it once the lock goes: so the game waits, however long, as writes do. A busy
+// file that no other process holds (nothing to wait for) is left to the caller.
+void SqlitePreferenceStore::waitForTheLock(const std::string& where, OpenedStore& opened) {
+    bool waited = false;
+    while (opened.failure == OpenFailure::InUse && anotherProcessLocks(file_)) {
+        if (!waited) {
+            log().error(where + " is locked by another program (" + opened.reason +
+                        "); waiting for it to let go before the game starts");
+            waited = true;
+        }
+        std::this_thread::sleep_for(kLockPollInterval);
+        opened = openStoreFile(file_, StoreAccess::ReadWrite);
+    }
+    if (waited && opened.failure == OpenFailure::None) log().info(where + ": the other program let go; playing on");
 }
 
 // The folder or the file refuses writing: the progress in it is still worth playing from.

@@ -52,6 +52,7 @@ public:
 
 private:
     void open();
+    void waitForTheLock(const std::string& where, OpenedStore& opened);
     bool openReadOnly(std::string why, OpenedStore& opened);
     void adopt(OpenedStore& opened);
     void loadValues();
