@@ -514,6 +514,7 @@ TEST_F(PrefsSqliteTest, LockedStoreKeepsWritesInOrderAndStoresThemWhenFree) {
         store.retryPendingWrites();
         EXPECT_EQ(store.read("user_coin", 0), 13);
         EXPECT_GT(store.pendingWrites(), 0u);
+        EXPECT_EQ(store.saveProblem(), "") << "writes waiting for a lock are not a problem to show";
         errors = takeErrors();
 
         other.release();

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <limits>
 #include <thread>
 
@@ -34,6 +35,19 @@ bool hasLiveLog(const std::filesystem::path& file) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file.string() + "-wal", ec);
     return !ec && size > 0;
+}
+
+// What the player is told about a failed store, or empty when the failure is only a lock that
+// will go (the writes then wait, as the README promises, and nothing is wrong).
+std::string problemOf(int rc, int systemErrno) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return {};
+    // A disk out of room is SQLite's "full"; a quota or a file-size limit may reach us only as the
+    // errno of an I/O error (when SQLite still has it).
+    if (primary == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG) {
+        return "the disk is full";
+    }
+    return "the data folder cannot be written";
 }
 
 std::string changeName(const PendingChange& change) {
@@ -197,6 +211,7 @@ bool SqlitePreferenceStore::storePending(int busyTimeoutMs) {
     sqlite3_busy_timeout(db_, kWriteBusyTimeoutMs);
     if (rc != SQLITE_OK) {
         heldBackWhy_ = sqliteErrorText(db_, rc);
+        saveProblem_ = problemOf(rc, sqlite3_system_errno(db_));
         if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         heldBack_ = true;
         nextTry_ = Clock::now() + kRetryInterval;
@@ -207,7 +222,15 @@ bool SqlitePreferenceStore::storePending(int busyTimeoutMs) {
     pending_.clear();
     reportedKeys_.clear();
     heldBack_ = false;
+    saveProblem_.clear();
     return true;
+}
+
+void SqlitePreferenceStore::limitGrowthForTests(bool limited) {
+    if (!isPersistent()) return;
+    // The limit cannot go below the file's present size; SQLite raises it to that.
+    sqlite3_exec(db_, limited ? "PRAGMA max_page_count = 1" : "PRAGMA max_page_count = 1073741823", nullptr,
+                 nullptr, nullptr);
 }
 
 int SqlitePreferenceStore::storeChange(const PendingChange& change) {
