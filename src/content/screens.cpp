@@ -5,6 +5,7 @@
 #include "content/screens.h"
 
 #include "app/game_manager.h"
+#include "content/save_problem_notice.h"
 #include "content/ui_builders.h"
 #include "platform/scene.h"
 
@@ -26,6 +27,7 @@ Screens buildScreens(Scene& scene, GameManager& gm) {
     Button& themes = button(scene, "themesButton", canvas, {1, 0}, {-140, 170}, {240, 90}, "Themes", kQuietButtonColor, 44);
     themes.addAction(gm.object(), "ThemeSelection");
     s.themesButton = &themes.object();
+    buildSaveProblemNotice(scene, canvas);
 
     // The tutorial overlay only shows a hint: the tutorial board plays itself underneath.
     SceneObject& tutorial = uiObject(scene, "UITutorial", canvas);
