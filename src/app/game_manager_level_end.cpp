@@ -16,6 +16,8 @@ void GameManager::LevelIsFinished() {
     kacsn = engine().time() - startTime;
     if (ServicesHelper* services = fbh.get()) services->LogLevelUp(current_level, kacsn);
     if (AdHelper* holder = AdHelper::instance.get()) holder->pacing.levelEnded();
+    // A won level is not skipped: its coins and bar share come with the completion screen.
+    if (SceneObject* skip = buttonSkip.get()) skip->setActive(false);
     for (int i = 0; i < 3; ++i) Haptics::Light(engine());
     if (SceneObject* effect = particles.get()) effect->setActive(true);
     for (int i = 0; i < 3; ++i) Haptics::Light(engine());

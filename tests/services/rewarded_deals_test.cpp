@@ -208,6 +208,15 @@ TEST(RewardedButtons, AppearOnceTheAdHasLoadedAndSkipTheLevel) {
     EXPECT_EQ(run.engine().sceneLoads(), 2);
 }
 
+TEST(RewardedButtons, AWonLevelIsNotSkipped) {
+    ServicesRun run(playedStore(4), true);
+    run.frames(3);
+    ASSERT_TRUE(run.gm().buttonSkip->activeSelf());
+    run.gm().LevelIsFinished();
+    EXPECT_FALSE(run.gm().buttonSkip->activeSelf());
+    EXPECT_FALSE(pressOnScreen(*run.host, "buttonSkip"));
+}
+
 TEST(RewardedButtons, StayHiddenWhenTheAdDoesNotLoad) {
     ServicesRun run(playedStore(4));
     ASSERT_TRUE(run.ads().failed(AdKind::Rewarded, "no fill"));
