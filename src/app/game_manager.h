@@ -150,7 +150,7 @@ public:
 
     // --- coins ---
     Ref<TextLabel> coinThemeText;
-    // The balance on the completion screen (not a field of the original design): it counts up when
+    // The balance on the completion screen, a control of its own: it counts up when
     // the level's coins or a rewarded ad's coins are paid.
     Ref<CoinCounter> completionCoins;
 
