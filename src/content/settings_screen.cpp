@@ -56,7 +56,7 @@ void buildSettingsScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     pill(card, {0.10f, 0.24f, 0.45f, 0.96f}, 48);
     text(uiObject(scene, "SettingsTitle", card, {0.5f, 0}, {0, 110}, {700, 120}), "Settings", 84);
 
-    SceneObject& vibration = uiObject(scene, "VibrationButton", card, {0.5f, 0.5f}, {0, 20}, {640, 150});
+    SceneObject& vibration = uiObject(scene, "VibrationButton", card, {0.5f, 0.5f}, {0, -80}, {640, 150});
     pill(vibration, {0.18f, 0.42f, 0.72f, 1}, 75);
     vibration.addComponent<Button>().addAction(controller, "ToogleVibration");
     TextLabel& caption = text(uiObject(scene, "VibrationText", vibration, {0, 0.5f}, {230, 0}, {380, 100}), "Vibration", 60);
@@ -72,7 +72,7 @@ void buildSettingsScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     gm.UiNoVibrationSprite = &off;
 
     // Erasing everything asks first.
-    SceneObject& reset = uiObject(scene, "resetProgressButton", card, {0.5f, 0.5f}, {0, 190}, {640, 120});
+    SceneObject& reset = uiObject(scene, "resetProgressButton", card, {0.5f, 0.5f}, {0, 100}, {640, 120});
     pill(reset, {0.55f, 0.16f, 0.18f, 1}, 60);
     text(reset, "Reset progress", 52);
 
