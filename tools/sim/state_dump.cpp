@@ -77,6 +77,8 @@ Json settings() {
         {"ads_intersitial_type", AppConstants::ads_intersitial_type},
         {"ads_test_mode", AppConstants::ads_test_mode},
         {"ads_min_level", AppConstants::ads_min_level},
+        {"ads_interstitial_min_seconds", AppConstants::ads_interstitial_min_seconds},
+        {"ads_interstitial_every_n_levels", AppConstants::ads_interstitial_every_n_levels},
         {"isServicesInitialized", AppConstants::isServicesInitialized.load()},
     };
 }
