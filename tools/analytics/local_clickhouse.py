@@ -111,8 +111,7 @@ def start(folder):
         try:
             with urllib.request.urlopen(url + "/ping", timeout=1) as answer:
                 if answer.read().startswith(b"Ok"):
-                    print(url)
-                    return
+                    return url
         except OSError:
             time.sleep(0.1)
     stop(folder)
@@ -139,6 +138,12 @@ def stop(folder):
     os.remove(os.path.join(folder, "pid"))
 
 
+def apply_schema(folder, path):
+    with open(path) as f:
+        for statement in statements(f.read()):
+            request(folder, statement)
+
+
 def statements(text):
     lines = [line.split("--", 1)[0] for line in text.splitlines()]
     return [s.strip() for s in "\n".join(lines).split(";") if s.strip()]
@@ -149,13 +154,11 @@ def main():
         sys.exit(__doc__)
     command, folder = sys.argv[1], sys.argv[2]
     if command == "start":
-        start(folder)
+        print(start(folder))
     elif command == "stop":
         stop(folder)
     elif command == "schema":
-        with open(sys.argv[3]) as f:
-            for statement in statements(f.read()):
-                request(folder, statement)
+        apply_schema(folder, sys.argv[3])
     else:
         sys.stdout.write(request(folder, sys.argv[3]))
 
