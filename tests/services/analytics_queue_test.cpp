@@ -184,11 +184,14 @@ TEST_F(Queue, EveryFailedUploadKeepsTheEventsAndIsTriedAgainAfterALongerPause) {
         });
         AnalyticsQueueOptions options = uploadingTo(server.url());
         options.firstBackoffSeconds = 0.1;
+        {
+            AnalyticsQueue offline(path, {});  // both stored before the first try, so every try sends both
+            offline.record(event(1));
+            offline.record(event(2));
+        }
         const auto start = std::chrono::steady_clock::now();
         {
             AnalyticsQueue queue(path, options);
-            queue.record(event(1));
-            queue.record(event(2));
             EXPECT_TRUE(until([&] { return AnalyticsQueue::storedCount(path) == 0 && calls >= 3; }));
         }
         // Two failures: pauses of 0.1 s and 0.2 s before the third try, which sends the same rows.
