@@ -115,13 +115,6 @@ HttpResult perform(const std::string& url, const HttpPost* post, const HttpLimit
 
 HttpResult httpGet(const std::string& url, const HttpLimits& limits) { return perform(url, nullptr, limits); }
 
-HttpResult httpPostJson(const std::string& url, const std::string& body, const HttpLimits& limits) {
-    HttpPost post;
-    post.body = body;
-    post.contentType = "application/json";
-    return perform(url, &post, limits);
-}
-
 HttpResult httpPost(const std::string& url, const HttpPost& post, const HttpLimits& limits) {
     return perform(url, &post, limits);
 }

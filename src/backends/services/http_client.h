@@ -23,8 +23,6 @@ struct HttpResult {
 };
 
 HttpResult httpGet(const std::string& url, const HttpLimits& limits);
-HttpResult httpPostJson(const std::string& url, const std::string& body, const HttpLimits& limits);
-
 // A POST with what a database's http interface asks for: basic authentication (the password goes in
 // the request's header only, never in the address, so it is in no log line or error text), a content
 // type, and the body gzip-compressed when asked.
