@@ -101,15 +101,17 @@ InsertResult insertRows(const ClickHouseTarget& target, const std::string& rows,
     post.gzip = target.compress;
     const HttpResult r = httpPost(url, post, limits);
     const std::string where = "ClickHouse at " + addressForLog(target.address);
-    if (r.ok && r.status == 200) return {InsertOutcome::Stored, {}};
+    if (r.ok && r.status == 200) return {InsertOutcome::Stored, {}, "stored"};
     if (r.status == 401 || r.status == 403 || saysCode(r.body, {192, 193, 194, 195, 516}))
-        return {InsertOutcome::Refused, where + " refused user \"" + target.user + "\" (wrong password or unknown user)"};
+        return {InsertOutcome::Refused, where + " refused user \"" + target.user + "\" (wrong password or unknown user)", "refused"};
     if (r.status == 404 || saysCode(r.body, {60, 81}))
         return {InsertOutcome::NoTable, "the table " + target.tableName() + " does not exist on " + where +
-                                            " (tools/analytics/schema.sql creates it)"};
+                                            " (tools/analytics/schema.sql creates it)",
+                "no table"};
     std::string reason = where + ": " + (r.ok ? "the server answered " + std::to_string(r.status) : r.error);
     if (!r.ok && !r.body.empty()) reason += " (" + firstLine(r.body) + ")";
-    return {InsertOutcome::Failed, reason};
+    return {InsertOutcome::Failed, reason,
+            "status " + std::to_string(r.status) + " transfer " + std::to_string(r.transferCode)};
 }
 
 }  // namespace bs::services

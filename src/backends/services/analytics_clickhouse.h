@@ -48,6 +48,8 @@ enum class InsertOutcome {
 struct InsertResult {
     InsertOutcome outcome = InsertOutcome::Failed;
     std::string reason;  // one line, without the password
+    // The same for failures of one kind (the reason's text may differ, by a time in it say).
+    std::string kind;
 };
 
 InsertResult insertRows(const ClickHouseTarget& target, const std::string& rows, const HttpLimits& limits);

@@ -221,8 +221,8 @@ void AnalyticsQueue::storeLoop() {
 void AnalyticsQueue::noteFailure(const InsertResult& result) {
     backoff_ = backoff_ <= 0 ? options_.firstBackoffSeconds : std::min(backoff_ * 2, options_.maxBackoffSeconds);
     // One line for each new kind of failure, not one per try: a wrong password is said once.
-    if (result.reason == lastFailure_) return;
-    lastFailure_ = result.reason;
+    if (result.kind == lastFailure_) return;
+    lastFailure_ = result.kind;
     const std::string line = "analytics: upload failed: " + result.reason + "; the events are kept, next try in " +
                              std::to_string(backoff_) + " s";
     if (result.outcome == InsertOutcome::Failed)

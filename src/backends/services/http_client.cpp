@@ -92,6 +92,7 @@ HttpResult perform(const std::string& url, const HttpPost* post, const HttpLimit
     }
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    result.transferCode = int(code);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 

@@ -20,6 +20,7 @@ struct HttpResult {
     long status = 0;
     std::string body;   // also on a non-2xx answer: the server's reason
     std::string error;  // why not ok, one line
+    int transferCode = 0;  // libcurl's code for a transfer that failed (no connection, timeout, cut short)
 };
 
 HttpResult httpGet(const std::string& url, const HttpLimits& limits);
