@@ -34,9 +34,17 @@ struct ServicesSettings {
     int throttleFetches = 5;           // fetches allowed within one window...
     double throttleWindowSeconds = 3600;  // ...before the next ones are throttled
 
-    // "" keeps analytics events in the local queue only.
+    // Analytics go to a ClickHouse server's http interface ("http://host:8123"); "" keeps the events
+    // in the local queue only. They are inserted into analyticsDatabase.analyticsTable
+    // (tools/analytics/schema.sql) as analyticsUser; the password may also come from the
+    // BALLSORT_ANALYTICS_PASSWORD environment variable, which wins, and is never logged.
     std::string analyticsUploadUrl;
     int analyticsBatchSize = 50;
+    std::string analyticsDatabase = "ballsort";
+    std::string analyticsTable = "events";
+    std::string analyticsUser = "default";
+    std::string analyticsPassword;
+    bool analyticsCompress = true;  // gzip-compressed request bodies
 
     // The built-in ad network: load time, share of loads that fill (test units always fill), and
     // how long its full-screen ads run.

@@ -20,6 +20,7 @@ struct HttpAnswer {
     int status = 200;
     std::string body;
     double delaySeconds = 0;  // before answering
+    bool closeMidBody = false;  // promise the whole body, send half of it, hang up
 };
 
 class LoopbackHttpServer {
@@ -49,6 +50,11 @@ public:
 
     std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int requests() const { return requests_; }
+    // The request line and headers of the latest request.
+    std::string lastHead() const {
+        std::lock_guard<std::mutex> lock(headMutex_);
+        return lastHead_;
+    }
 
     // An address where nothing listens.
     static std::string refusedUrl() {
@@ -81,14 +87,19 @@ private:
                 }
                 if (headerEnd != std::string::npos && request.size() >= headerEnd + 4 + length) break;
             }
+            {
+                std::lock_guard<std::mutex> lock(headMutex_);
+                lastHead_ = request.substr(0, headerEnd);
+            }
             ++requests_;
             const std::string method = request.substr(0, request.find(' '));
             const HttpAnswer answer =
                 handler_(method, headerEnd == std::string::npos ? "" : request.substr(headerEnd + 4, length));
             if (answer.delaySeconds > 0)
                 std::this_thread::sleep_for(std::chrono::duration<double>(answer.delaySeconds));
-            const std::string reply = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\nContent-Length: " +
-                                      std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+            std::string reply = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\nContent-Length: " +
+                                std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+            if (answer.closeMidBody) reply.resize(reply.size() - answer.body.size() / 2 - 1);
             [[maybe_unused]] const ssize_t sent = write(c, reply.data(), reply.size());
             close(c);
         }
@@ -99,6 +110,8 @@ private:
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> requests_{0};
+    mutable std::mutex headMutex_;
+    std::string lastHead_;
     std::thread thread_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
@@ -11,6 +12,8 @@
 
 #include "app/game_manager.h"
 #include "autoplay_host.h"
+#include "backends/services/analytics_build.h"
+#include "backends/services/settings_file.h"
 #include "board/ball.h"
 #include "board/bucket.h"
 #include "board/level_manager.h"
@@ -44,6 +47,13 @@ public:
 
     int run() {
         const auto started = Clock::now();
+        std::shared_ptr<services::AnalyticsQueue> queue;
+        if (!options_.servicesFile.empty()) {
+            const ServicesSettings settings = services::readServicesSettings(options_.servicesFile, true);
+            queue = services::makeAnalyticsQueue(std::filesystem::path(options_.dataDir) / "analytics.sqlite", settings,
+                                                  store_);
+            game_.setAnalytics(queue);
+        }
         // An installed game past its tutorial: the first-run routine writes its values, then the
         // player is on level FROM.
         game_.launch();
@@ -55,6 +65,10 @@ public:
         if (options_.listButtons) return listButtons(options_.from);
         for (int level = options_.from; level <= options_.to; ++level)
             if (!playLevel(level)) break;
+        if (queue && !queue->drain(60)) {
+            err_ << "autoplay: analytics: events are left in " << options_.dataDir << "/analytics.sqlite, not uploaded\n";
+            ++tally_.failures;
+        }
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         char line[320];
         std::snprintf(line, sizeof line,

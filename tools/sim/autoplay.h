@@ -27,6 +27,10 @@ struct AutoplayOptions {
     // once it is finished ("button start|end NAME X Y", screen pixels of a 1080 x 1920 screen), for
     // drivers of the real window.
     bool listButtons = false;
+    // With a services file: the game's analytics events go through the desktop game's durable queue
+    // (its file in `dataDir`) and its upload to the file's ClickHouse address, and the run waits for
+    // the upload at the end (`./x analytics` plays its sessions so).
+    std::string servicesFile, dataDir;
 };
 
 // "FROM-TO" or "N"; false when it is neither.

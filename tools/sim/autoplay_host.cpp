@@ -80,6 +80,7 @@ void AutoplayHost::launch() {
         default: break;
     }
     EngineHost& e = host_->engine();
+    if (analytics_) e.services().provide<AnalyticsSink>(analytics_);
     e.setScreenSize(options_.width, options_.height);
     e.random().setSeed(options_.seed);
     e.resources().setAssetSource(assetsWith(options_.levelsDir));

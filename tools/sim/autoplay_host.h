@@ -58,6 +58,9 @@ public:
     EngineHost& engine() { return host_->engine(); }
     HeadlessHost& host() { return *host_; }
     PreferenceStore& store() { return store_; }
+    // Every later launch records its analytics events here (the real upload path) instead of in the
+    // headless host's recorder.
+    void setAnalytics(std::shared_ptr<AnalyticsSink> sink) { analytics_ = std::move(sink); }
     float frameTime() const { return 1.0f / float(options_.fps); }
 
     GameManager* controller();
@@ -92,6 +95,7 @@ private:
     AutoplayHostOptions options_;
     PreferenceStore& store_;
     std::unique_ptr<HeadlessHost> host_;
+    std::shared_ptr<AnalyticsSink> analytics_;
     uint64_t framesRun_ = 0;
     uint64_t launches_ = 0;
 };

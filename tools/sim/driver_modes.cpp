@@ -22,6 +22,7 @@ bool wholeNumber(const std::string& text, unsigned long long& out) {
 int usage(const std::string& problem) {
     std::cerr << "ballsort-sim: " << problem << "\n"
               << "usage: ballsort-sim --autoplay FROM-TO [--levels DIR] [--seed N] [--ad-fill F] [--verbose] [--list-buttons]\n"
+              << "                    [--services FILE --data-dir DIR]  (analytics through the real queue and upload)\n"
               << "       ballsort-sim --monkey SEED [--frames N] [--minutes M] [--levels DIR] [--ad-fill F] [--trace]\n"
               << "       --ad-fill never|always|random|per-seed: how ad loads answer (default never)\n";
     return 2;
@@ -109,6 +110,12 @@ std::optional<int> runDriverMode(int argc, char** argv) {
             if (!parseAdFill(value, fill)) return usage("--ad-fill needs never, always, random or per-seed, not " + value);
             play.adFill = chaos.adFill = fill;
             ++i;
+        } else if (arg == "--services") {
+            play.servicesFile = value;
+            ++i;
+        } else if (arg == "--data-dir") {
+            play.dataDir = value;
+            ++i;
         } else if (arg == "--levels") {
             levels = value;
             ++i;
@@ -117,6 +124,8 @@ std::optional<int> runDriverMode(int argc, char** argv) {
         }
     }
     play.levelsDir = chaos.levelsDir = levels;
+    if (play.servicesFile.empty() != play.dataDir.empty())
+        return usage("--services and --data-dir go together (the analytics queue's file lives in DIR)");
     if (autoplay) return runAutoplay(play, std::cout, std::cerr);
     if (minutes > 0) return monkeyForMinutes(chaos, minutes);
     return runMonkey(chaos, std::cout, std::cerr);

@@ -1,7 +1,9 @@
 #include "backends/services/http_client.h"
 
 #include <curl/curl.h>
+#include <zlib.h>
 
+#include <cctype>
 #include <mutex>
 
 namespace bs::services {
@@ -31,7 +33,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t.cancel && t.cancel->load() ? 1 : 0;
 }
 
-HttpResult perform(const std::string& url, const std::string* postBody, const HttpLimits& limits) {
+HttpResult perform(const std::string& url, const HttpPost* post, const HttpLimits& limits) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -62,14 +64,35 @@ HttpResult perform(const std::string& url, const std::string* postBody, const Ht
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "ballsort3d");
-    if (postBody) {
-        headers = curl_slist_append(headers, "Content-Type: application/json");
+    std::string compressed;
+    if (post) {
+        const std::string* body = &post->body;
+        if (post->gzip) {
+            compressed = gzipCompress(post->body);
+            if (compressed.empty()) {
+                curl_easy_cleanup(curl);
+                result.error = "cannot compress the request";
+                return result;
+            }
+            body = &compressed;
+            headers = curl_slist_append(headers, "Content-Encoding: gzip");
+        }
+        headers = curl_slist_append(headers, ("Content-Type: " + post->contentType).c_str());
+        headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->size()));
+        if (!post->user.empty()) {
+            // Sent on the first request only: a redirect elsewhere does not carry them on.
+            curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+            curl_easy_setopt(curl, CURLOPT_USERNAME, post->user.c_str());
+            curl_easy_setopt(curl, CURLOPT_PASSWORD, post->password.c_str());
+            curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
+        }
     }
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    result.transferCode = int(code);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 
@@ -81,6 +104,7 @@ HttpResult perform(const std::string& url, const std::string* postBody, const Ht
         result.error = errorText[0] ? errorText : curl_easy_strerror(code);
     } else if (result.status < 200 || result.status > 299) {
         result.error = "the server answered " + std::to_string(result.status);
+        result.body = std::move(t.body);
     } else {
         result.ok = true;
         result.body = std::move(t.body);
@@ -92,8 +116,38 @@ HttpResult perform(const std::string& url, const std::string* postBody, const Ht
 
 HttpResult httpGet(const std::string& url, const HttpLimits& limits) { return perform(url, nullptr, limits); }
 
-HttpResult httpPostJson(const std::string& url, const std::string& body, const HttpLimits& limits) {
-    return perform(url, &body, limits);
+HttpResult httpPost(const std::string& url, const HttpPost& post, const HttpLimits& limits) {
+    return perform(url, &post, limits);
+}
+
+std::string urlEncode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string gzipCompress(const std::string& text) {
+    z_stream z{};
+    // 15 + 16: a gzip header and trailer around the deflate stream, as Content-Encoding: gzip wants.
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    std::string out(deflateBound(&z, uLong(text.size())) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = uInt(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? out : std::string();
 }
 
 bool isHttpAddress(const std::string& source) {

@@ -18,12 +18,27 @@ struct HttpLimits {
 struct HttpResult {
     bool ok = false;  // a 2xx answer within the limits
     long status = 0;
-    std::string body;
+    std::string body;   // also on a non-2xx answer: the server's reason
     std::string error;  // why not ok, one line
+    int transferCode = 0;  // libcurl's code for a transfer that failed (no connection, timeout, cut short)
 };
 
 HttpResult httpGet(const std::string& url, const HttpLimits& limits);
-HttpResult httpPostJson(const std::string& url, const std::string& body, const HttpLimits& limits);
+// A POST with what a database's http interface asks for: basic authentication (the password goes in
+// the request's header only, never in the address, so it is in no log line or error text), a content
+// type, and the body gzip-compressed when asked.
+struct HttpPost {
+    std::string body;
+    std::string contentType = "application/octet-stream";
+    std::string user, password;  // user "": no authentication
+    bool gzip = false;
+};
+HttpResult httpPost(const std::string& url, const HttpPost& post, const HttpLimits& limits);
+
+// `%`-encodes everything but unreserved characters, for a query parameter.
+std::string urlEncode(const std::string& text);
+// `text` gzip-compressed (a whole gzip member); empty when compression failed.
+std::string gzipCompress(const std::string& text);
 
 bool isHttpAddress(const std::string& source);
 

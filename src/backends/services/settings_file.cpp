@@ -1,5 +1,6 @@
 #include "backends/services/settings_file.h"
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -54,6 +55,26 @@ Setter integer(I ServicesSettings::*field, int64_t min, int64_t max) {
     };
 }
 
+Setter flag(bool ServicesSettings::*field) {
+    return [field](const Json& v, ServicesSettings& s) {
+        if (!v.is_boolean()) return false;
+        s.*field = v.get<bool>();
+        return true;
+    };
+}
+// A database or table name: it is written into the upload's query, so letters, digits and '_' only.
+Setter identifier(std::string ServicesSettings::*field) {
+    return [field](const Json& v, ServicesSettings& s) {
+        if (!v.is_string()) return false;
+        const std::string name = v.get<std::string>();
+        if (name.empty() || name.size() > 64 || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+        for (const char c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+        s.*field = name;
+        return true;
+    };
+}
+
 struct Field {
     Setter set;
     const char* expected;
@@ -79,6 +100,11 @@ const std::map<std::string, Field>& fields() {
         {"throttle_window_seconds", {number(&ServicesSettings::throttleWindowSeconds, 0, 1e9), "a number of 0 or more"}},
         {"analytics_upload_url", {text(&ServicesSettings::analyticsUploadUrl), "text"}},
         {"analytics_batch_size", {integer(&ServicesSettings::analyticsBatchSize, 1, 10000), "a whole number from 1 to 10000"}},
+        {"analytics_database", {identifier(&ServicesSettings::analyticsDatabase), "a name of letters, digits and _"}},
+        {"analytics_table", {identifier(&ServicesSettings::analyticsTable), "a name of letters, digits and _"}},
+        {"analytics_user", {text(&ServicesSettings::analyticsUser), "text"}},
+        {"analytics_password", {text(&ServicesSettings::analyticsPassword), "text"}},
+        {"analytics_compress", {flag(&ServicesSettings::analyticsCompress), "true or false"}},
         {"ad_load_seconds", {number(&ServicesSettings::adLoadSeconds, 0, 600), "a number from 0 to 600"}},
         {"ad_fill_rate", {number(&ServicesSettings::adFillRate, 0, 1), "a number from 0 to 1"}},
         {"interstitial_close_seconds", {number(&ServicesSettings::interstitialCloseSeconds, 0, 600), "a number from 0 to 600"}},

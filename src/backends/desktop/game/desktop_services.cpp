@@ -4,6 +4,8 @@
 
 #include "backends/desktop/core/damaged_file.h"
 #include "backends/desktop/core/data_dir.h"
+#include "backends/services/analytics_build.h"
+#include "backends/services/analytics_identity.h"
 #include "backends/services/analytics_journal.h"
 #include "backends/services/analytics_queue.h"
 #include "backends/services/desktop_url_opener.h"
@@ -40,17 +42,13 @@ void provideDesktopServices(EngineHost& engine, const std::filesystem::path& dat
         engine, settings, dataDir.empty() ? std::filesystem::path() : dataDir / "remote_config.sqlite", nullptr,
         setAside));
     if (!dataDir.empty()) {
-        services::AnalyticsQueueOptions queue;
-        queue.uploadUrl = settings.analyticsUploadUrl;
-        queue.batchSize = settings.analyticsBatchSize;
-        queue.timeoutSeconds = settings.fetchTimeoutSeconds;
-        services::journalEventsIfAsked(queue);
-        s.provide<AnalyticsSink>(std::make_shared<services::AnalyticsQueue>(dataDir / "analytics.sqlite", queue));
+        s.provide<AnalyticsSink>(services::makeAnalyticsQueue(dataDir / "analytics.sqlite", settings, engine.prefs()));
     }
     s.provide<UrlOpener>(std::make_shared<services::DesktopUrlOpener>());
     log().info("services: ads from the built-in network, remote configuration from " +
                (settings.remoteConfigSource.empty() ? std::string("nowhere (no overrides)") : settings.remoteConfigSource) +
-               ", analytics " + (settings.analyticsUploadUrl.empty() ? "kept locally" : "uploaded to " + settings.analyticsUploadUrl));
+               ", analytics " + (settings.analyticsUploadUrl.empty() ? "kept locally" : "uploaded to ClickHouse at " +
+                                                        services::addressForLog(settings.analyticsUploadUrl)));
 }
 
 }  // namespace bs::desktop
