@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/fresh_run.h"
-#include "backends/desktop/core/prefs_sqlite.h"
 #include "backends/headless/headless_host.h"
+#include "backends/native/prefs_sqlite.h"
 #include "content/game_setup.h"
 #include "platform/log.h"
 

@@ -3,8 +3,8 @@
 #include "board/bottom_obect.h"
 #include "board/level_records.h"
 #include "game_test_support.h"
-#include "platform/haptics.h"
 #include "platform/widgets.h"
+#include "presentation/haptics.h"
 
 namespace bs::test {
 namespace {

@@ -1,8 +1,8 @@
 // The level end: analytics, celebration, and the completion screen a moment later.
 #include "app/game_manager.h"
 #include "platform/engine.h"
-#include "platform/haptics.h"
 #include "platform/scene_object.h"
+#include "presentation/haptics.h"
 #include "services/services_helper.h"
 
 namespace bs {

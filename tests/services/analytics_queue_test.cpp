@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "backends/services/analytics_queue.h"
+#include "backends/native/analytics_queue.h"
 #include "loopback_http_server.h"
 #include "platform/log.h"
 

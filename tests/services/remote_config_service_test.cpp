@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/headless_host.h"
+#include "backends/native/remote_config_service.h"
 #include "backends/services/config_values.h"
-#include "backends/services/remote_config_service.h"
 #include "loopback_http_server.h"
 #include "platform/log.h"
 

@@ -3,7 +3,7 @@
 // off the game thread is a reported race there, besides the thread checks made here.
 #include <thread>
 
-#include "backends/services/remote_config_service.h"
+#include "backends/native/remote_config_service.h"
 #include "backends/services/simulated_ad_network.h"
 #include "services_test_support.h"
 

@@ -8,11 +8,11 @@
 #include "board/level_manager.h"
 #include "board/level_records.h"
 #include "platform/engine.h"
+#include "platform/float_text.h"
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "services/app_constants.h"
 #include "services/services_helper.h"
-#include "services/float_text.h"
 #include "state_dump_ads.h"
 #include "state_dump_presentation.h"
 

@@ -3,12 +3,12 @@
 #include "app/game_manager.h"
 #include "board/bucket.h"
 #include "platform/engine.h"
+#include "platform/float_text.h"
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "presentation/color_screen_fade_in_camera.h"
 #include "presentation/main_menu_ball_controller.h"
 #include "presentation/tutorial_manager.h"
-#include "services/float_text.h"
 
 namespace bs::sim {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/haptics.h"
+#include "platform/vibrator.h"
 
 namespace bs {
 class Engine;

@@ -1,12 +1,12 @@
 #include "state_dump_progress.h"
 
 #include "app/game_manager.h"
+#include "platform/float_text.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
 #include "progress/percent_animation.h"
 #include "progress/suprise_controller.h"
 #include "progress/theme_selection_ball_container.h"
-#include "services/float_text.h"
 
 namespace bs::sim {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_host.h"
 #include "backends/services/scripted_ad_network.h"
 #include "backends/services/scripted_remote_config.h"
+#include "engine/engine_host.h"
 #include "platform/analytics.h"
-#include "platform/haptics.h"
 #include "platform/open_url.h"
+#include "platform/vibrator.h"
 
 namespace bs {
 

@@ -11,18 +11,18 @@
 
 #include "app/fresh_run.h"
 #include "backends/common/folder_assets.h"
-#include "backends/desktop/game/theme_pictures.h"
 #include "backends/web/browser_ad_network.h"
 #include "backends/web/browser_analytics.h"
 #include "backends/web/browser_url_opener.h"
 #include "backends/web/browser_vibrator.h"
 #include "backends/web/page.h"
+#include "backends/windowed/theme_pictures.h"
 #include "content/assets.h"
 #include "content/game_setup.h"
-#include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/open_url.h"
 #include "platform/services_settings.h"
+#include "platform/vibrator.h"
 
 namespace bs::web {
 
@@ -53,7 +53,7 @@ bool WebSession::initialise() {
         showPageMessage("Ball Sort 3D could not set up its drawing on this browser's WebGL 2.");
         return false;
     }
-    desktop::renderThemePictures(renderer_);  // the theme buttons' pictures, drawn when first shown
+    windowed::renderThemePictures(renderer_);  // the theme buttons' pictures, drawn when first shown
     prefs_ = std::make_unique<LocalStoragePrefs>();
 
     startFreshRun();

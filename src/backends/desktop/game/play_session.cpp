@@ -6,18 +6,18 @@
 #include <cstdio>
 
 #include "app/fresh_run.h"
-#include "backends/desktop/core/desktop_prefs.h"
-#include "backends/desktop/core/game_assets.h"
 #include "backends/desktop/game/desktop_services.h"
-#include "backends/desktop/core/write_journal.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/sdl_vibrator.h"
+#include "backends/native/desktop_prefs.h"
+#include "backends/native/game_assets.h"
+#include "backends/native/write_journal.h"
 #include "content/ad_screens.h"
 #include "content/catalogue_scene.h"
 #include "content/debug_scene.h"
 #include "content/game_setup.h"
-#include "platform/haptics.h"
 #include "platform/log.h"
+#include "platform/vibrator.h"
 
 namespace bs::desktop {
 

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <vector>
 
-#include "backends/desktop/core/desktop_prefs.h"
 #include "backends/desktop/frame_timing.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/window_script_host.h"
+#include "backends/native/desktop_prefs.h"
 #include "backends/script/script_runner.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"

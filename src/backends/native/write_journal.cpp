@@ -1,4 +1,4 @@
-#include "backends/desktop/core/write_journal.h"
+#include "backends/native/write_journal.h"
 
 #include <fcntl.h>
 #include <unistd.h>

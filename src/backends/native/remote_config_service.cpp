@@ -1,9 +1,9 @@
-#include "backends/services/remote_config_service.h"
+#include "backends/native/remote_config_service.h"
 
 #include <chrono>
 #include <fstream>
 
-#include "backends/services/http_client.h"
+#include "backends/native/http_client.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 

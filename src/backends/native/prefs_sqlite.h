@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "backends/desktop/core/pending_writes.h"
+#include "backends/native/pending_writes.h"
 #include "platform/preference_store.h"
 
 struct sqlite3;

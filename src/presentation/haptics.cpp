@@ -1,5 +1,5 @@
 // Haptic patterns on the vibrator the host provides; all obey the player's switch.
-#include "platform/haptics.h"
+#include "presentation/haptics.h"
 
 #include "platform/engine.h"
 

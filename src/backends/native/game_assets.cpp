@@ -1,4 +1,4 @@
-#include "backends/desktop/core/game_assets.h"
+#include "backends/native/game_assets.h"
 
 #include "platform/log.h"
 

@@ -1,4 +1,4 @@
-#include "backends/desktop/game/theme_pictures.h"
+#include "backends/windowed/theme_pictures.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "content/theme_thumbnails.h"
 #include "platform/resources.h"
 
-namespace bs::desktop {
+namespace bs::windowed {
 
 namespace {
 
@@ -48,4 +48,4 @@ void renderThemePictures(gl::GlRenderer& renderer) {
     }
 }
 
-}  // namespace bs::desktop
+}  // namespace bs::windowed

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "backends/desktop/core/data_dir.h"
-#include "backends/desktop/core/prefs_sqlite.h"
+#include "backends/native/data_dir.h"
+#include "backends/native/prefs_sqlite.h"
 #include "platform/preference_store.h"
 
 namespace bs {

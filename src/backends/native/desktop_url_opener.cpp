@@ -1,4 +1,4 @@
-#include "backends/services/desktop_url_opener.h"
+#include "backends/native/desktop_url_opener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
 // Renaming within the same folder is the one operation that keeps every byte and cannot half-happen.
-#include "backends/desktop/core/damaged_file.h"
+#include "backends/native/damaged_file.h"
 
 #include <array>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "backends/services/analytics_journal.h"
+#include "backends/native/analytics_journal.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -2,14 +2,14 @@
 // disk when write() returns and a killed process loses nothing it was told was saved. When another
 // program holds the write lock, writes wait in memory (in order) and are stored as soon as it lets go,
 // so a frame never waits more than a few milliseconds for the disk.
-#include "backends/desktop/core/prefs_sqlite.h"
+#include "backends/native/prefs_sqlite.h"
 
 #include <sqlite3.h>
 
 #include <limits>
 
-#include "backends/desktop/core/damaged_file.h"
-#include "backends/desktop/core/prefs_sqlite_open.h"
+#include "backends/native/damaged_file.h"
+#include "backends/native/prefs_sqlite_open.h"
 #include "platform/log.h"
 
 namespace bs {

@@ -6,7 +6,7 @@
 // called safe; the test then opens the queue and compares (tools/soak/check_journal.py --events).
 #pragma once
 
-#include "backends/services/analytics_queue.h"
+#include "backends/native/analytics_queue.h"
 
 namespace bs::services {
 

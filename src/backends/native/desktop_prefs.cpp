@@ -1,4 +1,4 @@
-#include "backends/desktop/core/desktop_prefs.h"
+#include "backends/native/desktop_prefs.h"
 
 #include "platform/log.h"
 

@@ -1,4 +1,4 @@
-#include "backends/services/http_client.h"
+#include "backends/native/http_client.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "backends/services/config_store_sqlite.h"
+#include "backends/native/config_store_sqlite.h"
 
 #include <sqlite3.h>
 

@@ -1,11 +1,11 @@
-#include "backends/services/analytics_queue.h"
+#include "backends/native/analytics_queue.h"
 
 #include <sqlite3.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "backends/services/http_client.h"
+#include "backends/native/http_client.h"
 #include "platform/log.h"
 
 namespace bs::services {

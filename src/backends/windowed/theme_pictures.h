@@ -4,10 +4,10 @@
 
 #include "backends/gl/gl_renderer.h"
 
-namespace bs::desktop {
+namespace bs::windowed {
 
 // Needs a ready renderer; the theme meshes are made here if they are not yet. Registers the
 // pictures with the renderer, which draws each when it is first shown.
 void renderThemePictures(gl::GlRenderer& renderer);
 
-}  // namespace bs::desktop
+}  // namespace bs::windowed

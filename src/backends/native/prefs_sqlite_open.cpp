@@ -1,6 +1,6 @@
 // Opening and checking the preference file. SQLite is asked only once the bytes look like a database
 // of ours: it would take an empty or one-byte file for a new database and write over it.
-#include "backends/desktop/core/prefs_sqlite_open.h"
+#include "backends/native/prefs_sqlite_open.h"
 
 #include <sqlite3.h>
 

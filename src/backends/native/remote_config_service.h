@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/services/config_store_sqlite.h"
+#include "backends/native/config_store_sqlite.h"
 #include "backends/services/config_values.h"
 #include "backends/services/timer_thread.h"
 #include "platform/services_settings.h"

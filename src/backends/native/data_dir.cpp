@@ -1,6 +1,6 @@
 // Data folder precedence: --data-dir, then BALLSORT_DATA_DIR, then $XDG_DATA_HOME/ballsort, then
 // ~/.local/share/ballsort.
-#include "backends/desktop/core/data_dir.h"
+#include "backends/native/data_dir.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,9 +1,8 @@
-// Short vibrations for the main events of play, obeying the player's vibration switch.
+// The device's vibrator, as the game reaches it: one-shot pulses of a duration and a strength. The
+// patterns that play on it, and the player's switch, are the game's (presentation/haptics.h).
 #pragma once
 
 namespace bs {
-
-class Engine;
 
 // One one-shot vibration: the pattern that asked for it, its duration (ms) and amplitude (1..255,
 // or kNoAmplitude: the duration alone, at the device's own strength).
@@ -35,17 +34,6 @@ public:
 private:
     bool asked_ = false;
     bool supported_ = true;
-};
-
-class Haptics {
-public:
-    // Each plays on the vibrator of `engine`, unless the switch is off.
-    static void Light(Engine& engine);      // 10 ms, amplitude 20
-    static void Special_1(Engine& engine);  // 4 ms, amplitude 5
-    static void Special_2(Engine& engine);  // 8 ms, amplitude 10
-
-    // The player's switch: one for the whole run, outliving every scene reload; not stored here.
-    static bool hapticsOn;
 };
 
 }  // namespace bs
