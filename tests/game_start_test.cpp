@@ -159,6 +159,24 @@ TEST(SceneStart, RecordsAreReadOncePerRun) {
     EXPECT_EQ(run.gm().container_1->levelItems.get(), before);
 }
 
+// Buttons, invocations and the simulator reach the controller by these names; each part of the
+// controller registers its own, and together they are exactly this set.
+TEST(SceneStart, ControllerOffersEveryNamedOperation) {
+    GameRun run;
+    std::vector<std::string> names;
+    for (const auto& [name, fn] : run.gm().operations()) names.push_back(name);
+    const std::vector<std::string> expected = {
+        "Check10xBonus", "DestroyBannerAd", "DestroyInterstitialAd", "DisableRewardedButtons",
+        "EnableNextLevelButton", "EnableRewardedButtons", "InitAds", "LevelIsFinished", "LevelRestart",
+        "LoadLevel", "LoadNextLevel", "RateYes", "RefreshPauseScreen", "RequestAndLoadInterstitialAd",
+        "RequestAndLoadRewardedAd", "RequestBannerAd", "ResetGame", "ResetThemeSelection", "SetAmount",
+        "ShowBallSelectionPage", "ShowBucketSelectionPage", "ShowInterstitialAd", "ShowRewardedAd",
+        "ThemeSelection", "ToogleVibration", "UpdateCoin", "UserEarned", "WaitUpdate",
+        "WatchVideoAndSkipLevel", "_LevelFinished", "runAnimation",
+    };
+    EXPECT_EQ(names, expected);
+}
+
 TEST(FirstRun, WritesTheInstallValuesOnceAndFollowsTheVibrationSetting) {
     GameRun fresh(freshStore());
     const auto& s = fresh.store;

@@ -7,6 +7,8 @@
 
 namespace bs {
 
+void GameManager::defineCoinOperations() { defineOperation("UpdateCoin", [this] { UpdateCoin(); }); }
+
 void GameManager::UpdateCoin() {
     const std::string balance = std::to_string(savedValue(engine().prefs(), prefkeys::kUserCoin, 0));
     if (TextLabel* label = UserCoin.get()) label->text = balance;

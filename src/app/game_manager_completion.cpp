@@ -28,6 +28,14 @@ void setActive(const Ref<SceneObject>& object, bool active) {
 
 }  // namespace
 
+void GameManager::defineCompletionOperations() {
+    defineOperation("_LevelFinished", [this] { _LevelFinished(); });
+    defineOperation("SetAmount", [this] { SetAmount(); });
+    defineOperation("runAnimation", [this] { runAnimation(); });
+    defineOperation("EnableNextLevelButton", [this] { EnableNextLevelButton(); });
+    defineOperation("Check10xBonus", [this] { Check10xBonus(current_level); });
+}
+
 void GameManager::_LevelFinished() {
     if (!AppConstants::showIntersitiaInSceneLoaded && AppConstants::advertiseEnabled) ShowInterstitialAd();
     const bool rateThisLevel = std::find(rateLevel.begin(), rateLevel.end(), current_level) != rateLevel.end();

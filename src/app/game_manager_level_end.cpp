@@ -7,6 +7,10 @@
 
 namespace bs {
 
+void GameManager::defineLevelEndOperations() {
+    defineOperation("LevelIsFinished", [this] { LevelIsFinished(); });
+}
+
 void GameManager::LevelIsFinished() {
     // Once per scene: dropping a ball back into a bucket after the end would otherwise end the
     // level again and credit it twice.

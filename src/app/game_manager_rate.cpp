@@ -9,6 +9,8 @@
 
 namespace bs {
 
+void GameManager::defineRateOperations() { defineOperation("RateYes", [this] { RateYes(); }); }
+
 void GameManager::RateYes() {
     if (UrlOpener* opener = engine().services().find<UrlOpener>()) opener->open(servicesSettingsOf(engine()).storeLink());
     engine().prefs().write(prefkeys::kHasRated, 1);

@@ -40,6 +40,15 @@ void enableAnimation(const Ref<SceneObject>& button, bool on) {
 
 }  // namespace
 
+void GameManager::defineRewardedOperations() {
+    defineOperation("RequestAndLoadRewardedAd", [this] { RequestAndLoadRewardedAd(); });
+    defineOperation("ShowRewardedAd", [this] { ShowRewardedAd(); });
+    defineOperation("WatchVideoAndSkipLevel", [this] { WatchVideoAndSkipLevel(); });
+    defineOperation("UserEarned", [this] { UserEarned(); });
+    defineOperation("EnableRewardedButtons", [this] { EnableRewardedButtons(); });
+    defineOperation("DisableRewardedButtons", [this] { DisableRewardedButtons(); });
+}
+
 void GameManager::attachRewardedCallbacks(RewardedAd& ad) {
     const GameThread gameThread = engine().gameThread();
     const Ref<GameManager> self(this);

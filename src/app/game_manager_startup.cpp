@@ -28,6 +28,8 @@ void setActive(const Ref<SceneObject>& object, bool active) {
 
 }  // namespace
 
+void GameManager::defineStartupOperations() { defineOperation("LoadLevel", [this] { LoadLevel(); }); }
+
 std::string levelNumberText(int32_t index) {
     const int32_t n = index + 1;
     const std::string digits = std::to_string(n);
