@@ -8,6 +8,7 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ref_setters.h"
 #include "platform/scene_object.h"
 #include "platform/widgets.h"
 #include "progress/percent_animation.h"
@@ -15,18 +16,6 @@
 #include "services/app_constants.h"
 
 namespace bs {
-
-namespace {
-
-void setText(const Ref<TextLabel>& label, const std::string& text) {
-    if (TextLabel* l = label.get()) l->text = text;
-}
-
-void setActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.get()) o->setActive(active);
-}
-
-}  // namespace
 
 void GameManager::defineCompletionOperations() {
     defineOperation("_LevelFinished", [this] { _LevelFinished(); });

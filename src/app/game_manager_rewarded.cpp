@@ -6,6 +6,7 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ref_setters.h"
 #include "platform/scene_object.h"
 #include "platform/widgets.h"
 #include "progress/preference_keys.h"
@@ -22,10 +23,6 @@ bool loaded(const std::shared_ptr<RewardedAd>& ad) {
     } catch (const std::exception&) {
         return false;
     }
-}
-
-void setActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.get()) o->setActive(active);
 }
 
 // The animation component of the skip button: whatever the button object carries besides its widgets.

@@ -7,6 +7,7 @@
 #include "board/level_records.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ref_setters.h"
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "progress/preference_keys.h"
@@ -15,18 +16,6 @@
 #include "services/services_helper.h"
 
 namespace bs {
-
-namespace {
-
-void setText(const Ref<TextLabel>& label, const std::string& text) {
-    if (TextLabel* l = label.get()) l->text = text;
-}
-
-void setActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.get()) o->setActive(active);
-}
-
-}  // namespace
 
 void GameManager::defineStartupOperations() { defineOperation("LoadLevel", [this] { LoadLevel(); }); }
 

@@ -6,6 +6,8 @@
 // [x] pointer presses and keys from a script  [x] preference store (in memory unless one is supplied)  [x] vibrator (records
 // every pulse)  [x] analytics sink (records every event)  [x] ad network (scripted: fills only when
 // told)  [x] remote configuration (scripted outcomes)  [x] open URL (records every address)
+// [ ] pixels: the draw list is built but nothing draws it (the pixel tests use the desktop window)
+// [ ] a wall clock: game time moves only by whole frames
 #pragma once
 
 #include <memory>
