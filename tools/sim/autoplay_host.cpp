@@ -7,6 +7,7 @@
 #include "app/game_manager.h"
 #include "backends/common/folder_assets.h"
 #include "backends/script/bucket_tap.h"
+#include "backends/script/game_view.h"
 #include "board/level_library.h"
 #include "content/bucket_layout.h"
 #include "content/game_setup.h"
@@ -90,14 +91,10 @@ void AutoplayHost::launch() {
 
 GameManager* AutoplayHost::controller() {
     if (!host_) return nullptr;
-    SceneObject* o = engine().scene().find("GameManager");
-    return o ? o->getComponent<GameManager>() : nullptr;
+    return script::controllerOf(engine());
 }
 
-LevelManager* AutoplayHost::level() {
-    GameManager* gm = controller();
-    return gm ? gm->levelManager() : nullptr;
-}
+LevelManager* AutoplayHost::level() { return host_ ? script::boardOf(engine()) : nullptr; }
 
 void AutoplayHost::frame() {
     host_->frames(1);

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/game_manager.h"
 #include "backends/script/bucket_tap.h"
+#include "backends/script/game_view.h"
 #include "board/bucket.h"
 #include "board/level_manager.h"
 #include "platform/log.h"
@@ -36,11 +36,6 @@ bool parseNumber(const std::string& text, T& out) {
 std::string shown(const std::string& text, size_t keep = 40) {
     if (text.size() <= keep) return text;
     return text.substr(0, keep) + "... (" + std::to_string(text.size()) + " characters)";
-}
-
-GameManager* controllerOf(Engine& engine) {
-    SceneObject* o = engine.scene().find("GameManager");
-    return o ? o->getComponent<GameManager>() : nullptr;
 }
 
 }  // namespace
@@ -191,8 +186,7 @@ bool ScriptRunner::tapBucket(const std::string& which, std::string& error) {
 bool ScriptRunner::bucketPoint(const std::string& which, Vec2& point, std::string& name, std::string& error,
                             const std::string& cmd) {
     EngineHost& engine = this->engine();
-    GameManager* gm = controllerOf(engine);
-    LevelManager* level = gm ? gm->levelManager() : nullptr;
+    LevelManager* level = boardOf(engine);
     Bucket* target = nullptr;
     if (!which.empty() && which[0] == '#') {
         size_t index = 0;
