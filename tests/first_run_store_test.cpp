@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/fresh_run.h"
+#include "backends/boot/boot_game.h"
 #include "backends/headless/headless_host.h"
 #include "backends/native/prefs_sqlite.h"
 #include "content/game_setup.h"
@@ -44,10 +44,8 @@ private:
 
 // One launch of the game up to the creation of its scene, where the first-run routine runs.
 void launchOn(PreferenceStore& store) {
-    startFreshRun();
     HeadlessHost host(60, &store);
-    content::installGame(host.engine());
-    host.engine().launch();
+    bootGame(host.engine());
 }
 
 std::map<std::string, int32_t> firstRunValuesOfTheGame() {

@@ -11,6 +11,7 @@
 #include "backends/script/game_view.h"
 #include "board/bucket.h"
 #include "board/level_manager.h"
+#include "engine/host_event.h"
 #include "platform/log.h"
 #include "platform/widgets.h"
 
@@ -160,7 +161,7 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
             error = "tap-at: the point must be two finite numbers";
             return false;
         }
-        engine().pressPointer(x, y);
+        deliver(engine(), {HostEvent::Type::PointerDown, x, y, {}});
         host_.frames(1);
         return true;
     }
@@ -168,9 +169,9 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     if (cmd == "call") return arity(1) && callOperation(w[1], error);
     // key
     if (!arity(1)) return false;
-    engine().pressKey(w[1]);
+    deliver(engine(), {HostEvent::Type::KeyDown, 0, 0, w[1]});
     host_.frames(1);
-    engine().releaseKey(w[1]);
+    deliver(engine(), {HostEvent::Type::KeyUp, 0, 0, w[1]});
     return true;
 }
 
@@ -178,7 +179,7 @@ bool ScriptRunner::tapBucket(const std::string& which, std::string& error) {
     Vec2 point;
     std::string name;
     if (!bucketPoint(which, point, name, error, "tap")) return false;
-    engine().pressPointer(point.x, point.y);
+    deliver(engine(), {HostEvent::Type::PointerDown, point.x, point.y, {}});
     host_.frames(1);
     return true;
 }
@@ -239,7 +240,7 @@ bool ScriptRunner::pressButton(const std::string& name, std::string& error) {
         error = "press: no active UI button on an object named " + shown(name);
         return false;
     }
-    engine.pressPointer(r.x + r.w / 2, r.y + r.h / 2);
+    deliver(engine, {HostEvent::Type::PointerDown, r.x + r.w / 2, r.y + r.h / 2, {}});
     host_.frames(1);
     return true;
 }
