@@ -3,8 +3,8 @@
 // (goal 20 us).
 #include <benchmark/benchmark.h>
 
-#include "app/fresh_run.h"
 #include "app/game_manager.h"
+#include "backends/boot/boot_game.h"
 #include "backends/headless/headless_host.h"
 #include "board/bucket.h"
 #include "board/level_library.h"
@@ -42,15 +42,14 @@ LevelItem largestLevel() {
 // The game on the largest level, started and past its first frame.
 struct BoardRun {
     BoardRun() {
-        startFreshRun();
         LevelContainers records;
         for (int c = 0; c < kLevelContainerCount; ++c)
             records.lists[size_t(c)] = std::make_shared<const std::vector<LevelItem>>(150, largestLevel());
         for (const char* key : {"installed", "tutorial_done"}) store.write(key, 1);
         host = std::make_unique<HeadlessHost>(60, &store);
-        content::levelLibraryOf(host->engine()).provide(records);
-        content::installGame(host->engine());
-        host->engine().launch();
+        GameBoot boot;
+        boot.records = &records;
+        bootGame(host->engine(), boot);
         host->frames(1);
         log().take();
     }

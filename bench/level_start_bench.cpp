@@ -3,8 +3,8 @@
 // already parsed). Both end when the board of level 600 is built.
 #include <benchmark/benchmark.h>
 
-#include "app/fresh_run.h"
 #include "app/game_manager.h"
+#include "backends/boot/boot_game.h"
 #include "backends/common/folder_assets.h"
 #include "backends/headless/headless_host.h"
 #include "board/level_loader.h"
@@ -18,13 +18,12 @@ namespace {
 constexpr int32_t kLastLevel = 599;
 
 std::unique_ptr<HeadlessHost> startLastLevel(MemoryPreferenceStore& store) {
-    startFreshRun();
     for (const char* key : {"installed", "tutorial_done"}) store.write(key, 1);
     store.write("level", kLastLevel);
     auto host = std::make_unique<HeadlessHost>(60, &store);
-    host->engine().resources().setAssetSource(std::make_shared<FolderAssets>(BALLSORT_ASSETS_DIR));
-    content::installGame(host->engine());
-    host->engine().launch();
+    GameBoot boot;
+    boot.assets = std::make_shared<FolderAssets>(BALLSORT_ASSETS_DIR);
+    bootGame(host->engine(), boot);
     host->frames(1);
     return host;
 }

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-#include "backends/desktop/core/prefs_sqlite.h"
+#include "backends/native/prefs_sqlite.h"
 #include "platform/log.h"
 
 namespace {

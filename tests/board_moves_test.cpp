@@ -5,7 +5,7 @@
 
 #include "board/level_tester.h"
 #include "game_test_support.h"
-#include "services/float_text.h"
+#include "platform/float_text.h"
 
 namespace bs::test {
 namespace {

@@ -14,12 +14,13 @@ namespace {
 
 TEST(CatalogueScene, EveryThemeStandsInItsOwnTubeWithItsBallsOnScreen) {
     EXPECT_EQ(content::sceneByName("catalogue"), content::kCatalogueScene);
-    startFreshRun();
     MemoryPreferenceStore store;
     HeadlessHost host(60, &store);
-    host.engine().setScreenSize(540, 960);
-    content::installGame(host.engine());
-    host.engine().launch(content::kCatalogueScene);
+    GameBoot boot;
+    boot.width = 540;
+    boot.height = 960;
+    boot.scene = content::kCatalogueScene;
+    bootGame(host.engine(), boot);
     host.frames(2);
     Scene& scene = host.engine().scene();
     const Camera* camera = scene.findComponent<Camera>();

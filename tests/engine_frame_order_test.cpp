@@ -4,9 +4,9 @@
 
 #include "engine_test_support.h"
 #include "platform/engine.h"
-#include "platform/haptics.h"
 #include "platform/routine.h"
 #include "platform/widgets.h"
+#include "presentation/haptics.h"
 
 namespace bs {
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/host_event.h"
 #include "engine_test_support.h"
 #include "platform/engine.h"
 #include "platform/gui.h"
@@ -47,6 +48,31 @@ TEST_F(InputFixture, APressReachesTheNearestColliderAndBubblesToItsParent) {
     host.tapAt(540, 960);
     host.frames(1);
     EXPECT_EQ(journal().back(), "far.press");
+}
+
+// Every host hands its window's or page's events to the engine through deliver(): each kind lands
+// where the engine's own calls put it, and a quit is left to the host.
+TEST_F(InputFixture, HostEventsReachTheEngineAsItsOwnCalls) {
+    deliver(engine, {HostEvent::Type::PointerMove, 30, 40, {}});
+    EXPECT_EQ(engine.input().pointer().x, 30);
+    EXPECT_EQ(engine.input().pointer().y, 40);
+    deliver(engine, {HostEvent::Type::KeyDown, 0, 0, "Space"});
+    EXPECT_TRUE(engine.input().keyHeld("Space"));
+    deliver(engine, {HostEvent::Type::KeyUp, 0, 0, "Space"});
+    EXPECT_FALSE(engine.input().keyHeld("Space"));
+    deliver(engine, {HostEvent::Type::Resized, 800, 600, {}});
+    EXPECT_EQ(engine.screenWidth(), 800);
+    EXPECT_EQ(engine.screenHeight(), 600);
+    deliver(engine, {HostEvent::Type::Resized, 1080, 1920, {}});
+    deliver(engine, {HostEvent::Type::Quit, 0, 0, {}});
+    EXPECT_EQ(engine.screenWidth(), 1080);
+
+    deliver(engine, {HostEvent::Type::PointerDown, 540, 960, {}});
+    EXPECT_TRUE(engine.input().keyHeld("Fire1"));
+    host.frames(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"near.press"}));
+    deliver(engine, {HostEvent::Type::PointerUp, 540, 960, {}});
+    EXPECT_FALSE(engine.input().keyHeld("Fire1"));
 }
 
 TEST_F(InputFixture, UiButtonsTakePressesBeforeTheWorld) {

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "app/fresh_run.h"
-#include "backends/desktop/core/prefs_sqlite.h"
+#include "backends/boot/boot_game.h"
 #include "backends/headless/headless_host.h"
+#include "backends/native/prefs_sqlite.h"
 #include "content/game_setup.h"
 #include "platform/log.h"
 
@@ -44,10 +44,8 @@ private:
 
 // One launch of the game up to the creation of its scene, where the first-run routine runs.
 void launchOn(PreferenceStore& store) {
-    startFreshRun();
     HeadlessHost host(60, &store);
-    content::installGame(host.engine());
-    host.engine().launch();
+    bootGame(host.engine());
 }
 
 std::map<std::string, int32_t> firstRunValuesOfTheGame() {

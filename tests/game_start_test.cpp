@@ -3,8 +3,8 @@
 #include "board/bottom_obect.h"
 #include "board/level_records.h"
 #include "game_test_support.h"
-#include "platform/haptics.h"
 #include "platform/widgets.h"
+#include "presentation/haptics.h"
 
 namespace bs::test {
 namespace {
@@ -157,6 +157,24 @@ TEST(SceneStart, RecordsAreReadOncePerRun) {
     EXPECT_EQ(run.store.read("level", -1), 4);
     EXPECT_EQ(run.level()->object().name(), "Level_4");
     EXPECT_EQ(run.gm().container_1->levelItems.get(), before);
+}
+
+// Buttons, invocations and the simulator reach the controller by these names; each part of the
+// controller registers its own, and together they are exactly this set.
+TEST(SceneStart, ControllerOffersEveryNamedOperation) {
+    GameRun run;
+    std::vector<std::string> names;
+    for (const auto& [name, fn] : run.gm().operations()) names.push_back(name);
+    const std::vector<std::string> expected = {
+        "Check10xBonus", "DestroyBannerAd", "DestroyInterstitialAd", "DisableRewardedButtons",
+        "EnableNextLevelButton", "EnableRewardedButtons", "InitAds", "LevelIsFinished", "LevelRestart",
+        "LoadLevel", "LoadNextLevel", "RateYes", "RefreshPauseScreen", "RequestAndLoadInterstitialAd",
+        "RequestAndLoadRewardedAd", "RequestBannerAd", "ResetGame", "ResetThemeSelection", "SetAmount",
+        "ShowBallSelectionPage", "ShowBucketSelectionPage", "ShowInterstitialAd", "ShowRewardedAd",
+        "ThemeSelection", "ToogleVibration", "UpdateCoin", "UserEarned", "WaitUpdate",
+        "WatchVideoAndSkipLevel", "_LevelFinished", "runAnimation",
+    };
+    EXPECT_EQ(names, expected);
 }
 
 TEST(FirstRun, WritesTheInstallValuesOnceAndFollowsTheVibrationSetting) {

@@ -11,6 +11,7 @@
 
 #include "app/fresh_run.h"
 #include "app/game_manager.h"
+#include "backends/boot/boot_game.h"
 #include "backends/common/folder_assets.h"
 #include "backends/headless/headless_host.h"
 #include "board/ball.h"
@@ -113,14 +114,13 @@ public:
     // The game reading its data files from `assets`; `records`, when given, stand in for the containers.
     GameRun(const std::map<std::string, int32_t>& prefs, std::shared_ptr<const AssetSource> assets,
             const LevelContainers* records = nullptr) {
-        startFreshRun();
         log().take();
         for (const auto& [key, value] : prefs) store.write(key, value);
         host = std::make_unique<HeadlessHost>(60, &store);
-        host->engine().resources().setAssetSource(std::move(assets));
-        if (records) content::levelLibraryOf(host->engine()).provide(*records);
-        content::installGame(host->engine());
-        host->engine().launch();
+        GameBoot boot;
+        boot.assets = std::move(assets);
+        boot.records = records;
+        bootGame(host->engine(), boot);
         host->frames(1);  // the scene starts: the board of the stored level is built
         host->takeHaptics();
     }

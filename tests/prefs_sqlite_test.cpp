@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "backends/desktop/core/data_dir.h"
-#include "backends/desktop/core/desktop_prefs.h"
-#include "backends/desktop/core/prefs_sqlite.h"
+#include "backends/native/data_dir.h"
+#include "backends/native/desktop_prefs.h"
+#include "backends/native/prefs_sqlite.h"
 #include "platform/log.h"
 
 namespace bs {

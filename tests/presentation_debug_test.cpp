@@ -10,11 +10,11 @@ namespace {
 
 struct DebugScene {
     DebugScene() {
-        startFreshRun();
         log().take();
         host = std::make_unique<HeadlessHost>(60, &store);
-        content::installGame(host->engine());
-        host->engine().launch(content::kDebugScene);
+        GameBoot boot;
+        boot.scene = content::kDebugScene;
+        bootGame(host->engine(), boot);
         host->frames(1);
     }
     Vec2 screenPointOf(const std::string& name) {

@@ -2,8 +2,8 @@
 // their durations, amplitudes and the duration-only fallback.
 #include "game_test_support.h"
 
-#include "platform/haptics.h"
 #include "platform/widgets.h"
+#include "presentation/haptics.h"
 
 namespace bs::test {
 namespace {

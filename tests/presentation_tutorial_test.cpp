@@ -2,7 +2,7 @@
 // and the hand-over to the completion screen (whose own sequence is stubbed until it lands).
 #include "game_test_support.h"
 
-#include "platform/haptics.h"
+#include "platform/vibrator.h"
 #include "platform/widgets.h"
 #include "presentation/tutorial_manager.h"
 

@@ -1,4 +1,5 @@
 // The reward bar's fill and pulses, the clock's text, and the two sliders' step routines.
+#include "presentation/haptics.h"
 #include "progress/bar_sliders.h"
 #include "progress/time_counter.h"
 #include "progress_test_support.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "backends/desktop/core/prefs_sqlite.h"
+#include "backends/native/prefs_sqlite.h"
 #include "game_test_support.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"

@@ -1,8 +1,8 @@
 // Saved values outside their range: the game reads the first-run value instead, says so in one log
 // line per value, and leaves the stored value alone until it writes that key itself.
 #include "game_test_support.h"
-#include "platform/haptics.h"
 #include "platform/widgets.h"
+#include "presentation/haptics.h"
 #include "progress/saved_values.h"
 
 namespace bs::test {

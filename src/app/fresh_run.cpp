@@ -1,6 +1,6 @@
 #include "app/fresh_run.h"
 
-#include "platform/haptics.h"
+#include "presentation/haptics.h"
 #include "services/ad_helper.h"
 #include "services/app_constants.h"
 

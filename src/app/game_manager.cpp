@@ -46,20 +46,21 @@ const FixedTables& fixedTables() {
 }  // namespace
 
 // The tables are constants of the game: built once per process, shared by every scene's controller.
+// Each part of the controller registers its own named operations, in the order of game_manager.h.
 GameManager::GameManager()
     : rewardfees(fixedTables().rewardfees),
       bonus10x(fixedTables().bonus10x),
-      rateLevel(fixedTables().rateLevel),
-      coins(fixedTables().coins) {
-    defineOperation("LoadLevel", [this] { LoadLevel(); });
-    defineOperation("LevelIsFinished", [this] { LevelIsFinished(); });
-    defineOperation("UpdateCoin", [this] { UpdateCoin(); });
-    defineOperation("InitAds", [this] { InitAds(); });
-    defineOperation("RequestBannerAd", [this] { RequestBannerAd(); });
-    defineOperation("ShowInterstitialAd", [this] { ShowInterstitialAd(); });
-    defineOperation("_LevelFinished", [this] { _LevelFinished(); });
+      coins(fixedTables().coins),
+      rateLevel(fixedTables().rateLevel) {
+    defineStartupOperations();
+    defineLevelEndOperations();
+    defineCoinOperations();
+    defineCompletionOperations();
+    defineNavigationOperations();
+    defineThemeOperations();
     defineAdOperations();
-    defineProgressOperations();
+    defineRewardedOperations();
+    defineRateOperations();
     defineSettingsOperations();
 }
 

@@ -1,6 +1,8 @@
-// The one controller of the game scene. Its operations are split by the part of the game that
-// uses them: start-up and loading, moves, level end, coins; the ads and the completion screen
-// come later and are only stubs here.
+// The one controller of the game scene. Its fields and operations are split by the part of the game
+// that uses them, one file each (game_manager_<part>.cpp), in this order: start-up and loading,
+// moves, level end, coins, the completion screen, leaving a level, the themes screen, banner and
+// interstitial ads, rewarded ads, the rate prompt, the settings screen. Each file registers its own
+// named operations; the blocks below follow the same order.
 #pragma once
 
 #include <cstdint>
@@ -50,8 +52,9 @@ public:
     };
 
     GameManager();
+    const char* kindName() const override { return "GameManager"; }
 
-    // --- start-up and loading (references come from the scene) ---
+    // --- start-up and loading (game_manager_startup.cpp; references come from the scene) ---
     bool activated = false;  // the scene sets it; false builds no board
     bool isClickAvailable = true;
     int32_t current_level = 0;
@@ -66,25 +69,48 @@ public:
     std::vector<Ref<SceneObject>> ball_meshes, bucket_meshes;  // one object per theme, holding its mesh
     Ref<Background> bg;
     Ref<ServicesHelper> fbh;
-    Ref<SceneObject> particles;
     bool testMode = false;
+    // Shown instead of a board when the level's records were refused.
+    Ref<SceneObject> levelDataDamaged;
 
-    // --- moves ---
+    // Scene start: services, tutorial or all-levels-finished screen, or the board of the stored level.
+    void onStart() override;
+    void LoadLevel();
+    void SetLevel(int32_t level);
+    // The board built by LoadLevel, or null.
+    LevelManager* levelManager() const;
+
+    // --- moves (game_manager_moves.cpp) ---
     bool isPicked = false;
     Ref<Ball> ball;
     Ref<Bucket> bucket;  // the bucket of the latest handled tap
 
-    // --- level end ---
-    float kacsn = 0;  // seconds the level took
+    void Clicked(Bucket& b);
+    void updateMoveAnimation(const Tween& tween);
+    void completePickAnimation(const Tween& tween);
+    void completePushAnimation(const Tween& tween);
 
-    // --- fixed tables of the completion screen, ads and rate prompt (built once per process) ---
+    // --- level end (game_manager_level_end.cpp) ---
+    float kacsn = 0;  // seconds the level took
+    Ref<SceneObject> particles;
+
+    void LevelIsFinished();
+    // The level end already ran in this scene: the board takes no more taps.
+    bool levelEnded() const { return levelEnded_; }
+
+    // --- coins (game_manager_coins.cpp) ---
+    Ref<TextLabel> coinThemeText;
+    // The balance on the completion screen, a control of its own: it counts up when
+    // the level's coins or a rewarded ad's coins are paid.
+    Ref<CoinCounter> completionCoins;
+
+    void UpdateCoin();
+
+    // --- the completion screen (game_manager_completion.cpp) ---
+    // Fixed tables, built once per process.
     const std::vector<int32_t>& rewardfees;  // 600 entries
     const std::vector<int32_t>& bonus10x;    // 150 entries
-    const std::vector<int32_t>& rateLevel;
     const std::vector<int32_t>& coins;
-    RewardedResult rewarded_result = none;
-
-    // --- progress: completion screen, navigation, themes screen ---
     float targetAmount = 0.1f;
     int32_t last_reward_percent = 0;
     int32_t rewarded_coin = 0;
@@ -92,18 +118,25 @@ public:
     Ref<SceneObject> UiNextLevel, UiRateUs, UIsupriseResult;
     Ref<SceneObject> uiNextLevelButton, uiGet10xButton, uiGetFreeItemButton;
     Ref<TextLabel> finish_rewarded_percent_text, finish_rewarded_coin_text, get10xtext, get10xtext2;
-    std::vector<Ref<SceneObject>> levels;  // authored; only its count is read
-    Ref<SceneObject> UiThemes, uiBallSelection, uiBucketSelection, p1, p2, p3;
-    Ref<ThemeSelectionBallContainer> ThemeBallSelection, ThemeBucketSelection;
 
+    void _LevelFinished();
     void SetAmount();
     void runAnimation();
     void EnableNextLevelButton();
     void Check10xBonus(int32_t l);
+
+    // --- leaving a level: next level, restart, reset (game_manager_navigation.cpp) ---
+    std::vector<Ref<SceneObject>> levels;  // authored; only its count is read
+
     void LoadNextLevel();
     void LevelRestart();
     void ResetGame();
     void WaitUpdate();
+
+    // --- the themes screen (game_manager_themes.cpp) ---
+    Ref<SceneObject> UiThemes, uiBallSelection, uiBucketSelection, p1, p2, p3;
+    Ref<ThemeSelectionBallContainer> ThemeBallSelection, ThemeBucketSelection;
+
     void ThemeSelection();
     void ShowBucketSelectionPage();
     void ShowBallSelectionPage();
@@ -117,21 +150,29 @@ public:
     void ShowBallsDone(const Tween& t);
     void CloseThemeResetAnimations(const Tween& t);
 
-    // --- ads: banner, interstitial, rewarded ads and the rate prompt ---
+    // --- banner and interstitial ads (game_manager_ads.cpp) ---
     std::shared_ptr<RewardedAd> rewardedAd;  // none until InitAds has run
     std::shared_ptr<BannerView> bannerView;  // this scene's banner
     bool bypassIntersitial = false;          // skip the next interstitial offer
     // The banner's and the rewarded ad's callbacks, re-raised on the game thread without data.
     Event OnAdLoadedEvent, OnAdFailedToLoadEvent, OnAdOpeningEvent, OnAdFailedToShowEvent, OnUserEarnedRewardEvent,
         OnAdClosedEvent, OnAdLeavingApplicationEvent;
-    Ref<SceneObject> buttonSkip, buttonWatchWideo;  // UiRateUs, UIsupriseResult: with the completion screen
 
+    void InitAds();
     // Called by the network on any thread: it only hands a log line to the game thread.
     static void HandleInitCompleteAction(const GameThread& gameThread, const InitializationStatus& status);
     AdRequest CreateAdRequest() const;
+    void RequestBannerAd();
     void RequestAndLoadInterstitialAd();
+    void ShowInterstitialAd();
     void DestroyBannerAd();
     void DestroyInterstitialAd();
+    void onDestroy() override;
+
+    // --- rewarded ads (game_manager_rewarded.cpp) ---
+    RewardedResult rewarded_result = none;
+    Ref<SceneObject> buttonSkip, buttonWatchWideo;  // UiRateUs, UIsupriseResult: with the completion screen
+
     void RequestAndLoadRewardedAd();
     void ShowRewardedAd();
     void Get10XCoin(Button& b);
@@ -145,68 +186,51 @@ public:
     // The rewarded ad was closed: the skip and 250-coin buttons hide, and after one of their own
     // deals the ad loads again so that they come back.
     void RewardedAdClosed();
+
+    // --- the rate prompt (game_manager_rate.cpp) ---
+    const std::vector<int32_t>& rateLevel;  // fixed table: the levels that carry the prompt
+
     void RateYes();
-    void onDestroy() override;
 
-    // --- coins ---
-    Ref<TextLabel> coinThemeText;
-    // The balance on the completion screen, a control of its own: it counts up when
-    // the level's coins or a rewarded ad's coins are paid.
-    Ref<CoinCounter> completionCoins;
-
-    // --- settings (vibration switch) ---
+    // --- the settings screen: the vibration switch (game_manager_settings.cpp) ---
     Ref<SceneObject> UiSettings;           // the settings panel, shown and hidden by the UI
     Ref<SceneObject> UiNoVibrationSprite;  // active exactly while vibration is off
+
     void ToogleVibration();
     void RefreshPauseScreen();
 
-    // Shown instead of a board when the level's records were refused.
-    Ref<SceneObject> levelDataDamaged;
-
-    // Scene start: services, tutorial or all-levels-finished screen, or the board of the stored level.
-    void onStart() override;
-    void LoadLevel();
-    void SetLevel(int32_t level);
-
-    void Clicked(Bucket& b);
-    void updateMoveAnimation(const Tween& tween);
-    void completePickAnimation(const Tween& tween);
-    void completePushAnimation(const Tween& tween);
-
-    void LevelIsFinished();
-    void UpdateCoin();
-
-    // Built by later work; called here at the points where the game needs them.
-    void InitAds();
-    void RequestBannerAd();
-    void ShowInterstitialAd();
-    void _LevelFinished();
-
-    // The level end already ran in this scene: the board takes no more taps.
-    bool levelEnded() const { return levelEnded_; }
-    // The board built by LoadLevel, or null.
-    LevelManager* levelManager() const;
-
-    const char* kindName() const override { return "GameManager"; }
-
 private:
-    void fillTables();
+    // The named operations of each part, registered by its own file.
+    void defineStartupOperations();
+    void defineLevelEndOperations();
+    void defineCoinOperations();
+    void defineCompletionOperations();
+    void defineNavigationOperations();
+    void defineThemeOperations();
     void defineAdOperations();
-    // The rewarded ad's callbacks, each re-raised on its event on the game thread.
-    void attachRewardedCallbacks(RewardedAd& ad);
-    bool carriesRatePrompt() const;
-    void defineProgressOperations();
+    void defineRewardedOperations();
+    void defineRateOperations();
     void defineSettingsOperations();
+
+    // start-up and loading
     LevelItems* containerFor(int32_t level, int32_t& offset) const;
     void placeFloor(const LevelManager& lm) const;
     void showLevelDataDamaged();
+    Ref<LevelManager> level_;
+
+    // moves
     void startPick(Bucket& source);
     void startPush(Bucket& target);
 
+    // level end
     bool levelEnded_ = false;
-    Ref<LevelManager> level_;
 
-    // --- rewarded ads: one grant per show ---
+    // banner and interstitial ads
+    bool carriesRatePrompt() const;
+
+    // rewarded ads: one grant per show
+    // The rewarded ad's callbacks, each re-raised on its event on the game thread.
+    void attachRewardedCallbacks(RewardedAd& ad);
     // Set when a loaded rewarded ad is asked to show on a free screen, spent by the grant: a network
     // that reports the reward of one show twice must not pay twice.
     bool rewardOwed_ = false;

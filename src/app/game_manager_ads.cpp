@@ -18,16 +18,12 @@
 namespace bs {
 
 void GameManager::defineAdOperations() {
+    defineOperation("InitAds", [this] { InitAds(); });
+    defineOperation("RequestBannerAd", [this] { RequestBannerAd(); });
+    defineOperation("ShowInterstitialAd", [this] { ShowInterstitialAd(); });
     defineOperation("RequestAndLoadInterstitialAd", [this] { RequestAndLoadInterstitialAd(); });
     defineOperation("DestroyBannerAd", [this] { DestroyBannerAd(); });
     defineOperation("DestroyInterstitialAd", [this] { DestroyInterstitialAd(); });
-    defineOperation("RequestAndLoadRewardedAd", [this] { RequestAndLoadRewardedAd(); });
-    defineOperation("ShowRewardedAd", [this] { ShowRewardedAd(); });
-    defineOperation("WatchVideoAndSkipLevel", [this] { WatchVideoAndSkipLevel(); });
-    defineOperation("UserEarned", [this] { UserEarned(); });
-    defineOperation("EnableRewardedButtons", [this] { EnableRewardedButtons(); });
-    defineOperation("DisableRewardedButtons", [this] { DisableRewardedButtons(); });
-    defineOperation("RateYes", [this] { RateYes(); });
 }
 
 void GameManager::InitAds() {

@@ -8,6 +8,8 @@
 
 namespace bs {
 
+void GameManager::defineCoinOperations() { defineOperation("UpdateCoin", [this] { UpdateCoin(); }); }
+
 void GameManager::UpdateCoin() {
     const int32_t balance = coinBalance(engine().prefs());
     const std::string text = std::to_string(balance);

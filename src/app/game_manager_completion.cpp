@@ -8,6 +8,7 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ref_setters.h"
 #include "platform/scene_object.h"
 #include "platform/widgets.h"
 #include "progress/coin_balance.h"
@@ -18,17 +19,13 @@
 
 namespace bs {
 
-namespace {
-
-void setText(const Ref<TextLabel>& label, const std::string& text) {
-    if (TextLabel* l = label.get()) l->text = text;
+void GameManager::defineCompletionOperations() {
+    defineOperation("_LevelFinished", [this] { _LevelFinished(); });
+    defineOperation("SetAmount", [this] { SetAmount(); });
+    defineOperation("runAnimation", [this] { runAnimation(); });
+    defineOperation("EnableNextLevelButton", [this] { EnableNextLevelButton(); });
+    defineOperation("Check10xBonus", [this] { Check10xBonus(current_level); });
 }
-
-void setActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.get()) o->setActive(active);
-}
-
-}  // namespace
 
 void GameManager::_LevelFinished() {
     if (!AppConstants::showIntersitiaInSceneLoaded && AppConstants::advertiseEnabled) ShowInterstitialAd();

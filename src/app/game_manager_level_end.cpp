@@ -1,12 +1,16 @@
 // The level end: analytics, celebration, and the completion screen a moment later.
 #include "app/game_manager.h"
 #include "platform/engine.h"
-#include "platform/haptics.h"
 #include "platform/scene_object.h"
+#include "presentation/haptics.h"
 #include "services/ad_helper.h"
 #include "services/services_helper.h"
 
 namespace bs {
+
+void GameManager::defineLevelEndOperations() {
+    defineOperation("LevelIsFinished", [this] { LevelIsFinished(); });
+}
 
 void GameManager::LevelIsFinished() {
     // Once per scene: dropping a ball back into a bucket after the end would otherwise end the

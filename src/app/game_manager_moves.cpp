@@ -5,8 +5,8 @@
 #include "board/ball.h"
 #include "board/bucket.h"
 #include "platform/engine.h"
-#include "platform/haptics.h"
 #include "platform/log.h"
+#include "presentation/haptics.h"
 
 namespace bs {
 

@@ -8,6 +8,13 @@
 
 namespace bs {
 
+void GameManager::defineNavigationOperations() {
+    defineOperation("LoadNextLevel", [this] { LoadNextLevel(); });
+    defineOperation("LevelRestart", [this] { LevelRestart(); });
+    defineOperation("ResetGame", [this] { ResetGame(); });
+    defineOperation("WaitUpdate", [this] { WaitUpdate(); });
+}
+
 void GameManager::LoadNextLevel() {
     PreferenceStore& prefs = engine().prefs();
     const int32_t n = prefs.read(prefkeys::kLevel, 0);
@@ -31,22 +38,6 @@ void GameManager::WaitUpdate() {
     engine().prefs().write(prefkeys::kLevel, int32_t(levels.size()) - 1);
     if (SceneObject* screen = UiAllLevelsFinished.get()) screen->setActive(false);
     LevelRestart();
-}
-
-void GameManager::defineProgressOperations() {
-    defineOperation("SetAmount", [this] { SetAmount(); });
-    defineOperation("runAnimation", [this] { runAnimation(); });
-    defineOperation("EnableNextLevelButton", [this] { EnableNextLevelButton(); });
-    defineOperation("Check10xBonus", [this] { Check10xBonus(current_level); });
-    defineOperation("LoadNextLevel", [this] { LoadNextLevel(); });
-    defineOperation("LevelRestart", [this] { LevelRestart(); });
-    defineOperation("ResetGame", [this] { ResetGame(); });
-    defineOperation("WaitUpdate", [this] { WaitUpdate(); });
-    defineOperation("ThemeSelection", [this] { ThemeSelection(); });
-    defineOperation("ShowBucketSelectionPage", [this] { ShowBucketSelectionPage(); });
-    defineOperation("ShowBallSelectionPage", [this] { ShowBallSelectionPage(); });
-    defineOperation("ResetThemeSelection", [this] { ResetThemeSelection(); });
-    defineOperation("RateYes", [this] { RateYes(); });
 }
 
 }  // namespace bs

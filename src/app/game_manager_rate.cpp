@@ -9,6 +9,8 @@
 
 namespace bs {
 
+void GameManager::defineRateOperations() { defineOperation("RateYes", [this] { RateYes(); }); }
+
 void GameManager::RateYes() {
     if (UrlOpener* opener = engine().services().find<UrlOpener>()) {
         // A device without a store application (a desktop, a browser) gets the store's web page.

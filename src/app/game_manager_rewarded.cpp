@@ -8,6 +8,7 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ref_setters.h"
 #include "platform/scene_object.h"
 #include "platform/widgets.h"
 #include "progress/coin_balance.h"
@@ -27,10 +28,6 @@ bool loaded(const std::shared_ptr<RewardedAd>& ad) {
     }
 }
 
-void setActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.get()) o->setActive(active);
-}
-
 // The animation component of the skip button: whatever the button object carries besides its widgets.
 void enableAnimation(const Ref<SceneObject>& button, bool on) {
     SceneObject* o = button.get();
@@ -42,6 +39,15 @@ void enableAnimation(const Ref<SceneObject>& button, bool on) {
 }
 
 }  // namespace
+
+void GameManager::defineRewardedOperations() {
+    defineOperation("RequestAndLoadRewardedAd", [this] { RequestAndLoadRewardedAd(); });
+    defineOperation("ShowRewardedAd", [this] { ShowRewardedAd(); });
+    defineOperation("WatchVideoAndSkipLevel", [this] { WatchVideoAndSkipLevel(); });
+    defineOperation("UserEarned", [this] { UserEarned(); });
+    defineOperation("EnableRewardedButtons", [this] { EnableRewardedButtons(); });
+    defineOperation("DisableRewardedButtons", [this] { DisableRewardedButtons(); });
+}
 
 // Runs `then` on the controller, on the game thread, after the forwarded event of the same callback.
 static std::function<void()> alsoOnGameThread(const GameThread& gameThread, const Ref<GameManager>& self,

@@ -2,8 +2,8 @@
 // makes the choice survive restarts; the haptic switch follows it at once.
 #include "app/game_manager.h"
 #include "platform/engine.h"
-#include "platform/haptics.h"
 #include "platform/scene_object.h"
+#include "presentation/haptics.h"
 #include "progress/preference_keys.h"
 
 namespace bs {

@@ -7,6 +7,7 @@
 #include "board/level_records.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ref_setters.h"
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "progress/preference_keys.h"
@@ -17,17 +18,7 @@
 
 namespace bs {
 
-namespace {
-
-void setText(const Ref<TextLabel>& label, const std::string& text) {
-    if (TextLabel* l = label.get()) l->text = text;
-}
-
-void setActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.get()) o->setActive(active);
-}
-
-}  // namespace
+void GameManager::defineStartupOperations() { defineOperation("LoadLevel", [this] { LoadLevel(); }); }
 
 std::string levelNumberText(int32_t index) {
     const int32_t n = index + 1;

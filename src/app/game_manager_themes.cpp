@@ -22,6 +22,13 @@ struct Slide {
 
 }  // namespace
 
+void GameManager::defineThemeOperations() {
+    defineOperation("ThemeSelection", [this] { ThemeSelection(); });
+    defineOperation("ShowBucketSelectionPage", [this] { ShowBucketSelectionPage(); });
+    defineOperation("ShowBallSelectionPage", [this] { ShowBallSelectionPage(); });
+    defineOperation("ResetThemeSelection", [this] { ResetThemeSelection(); });
+}
+
 void GameManager::ThemeSelection() {
     if (SceneObject* screen = UiThemes.get()) screen->setActive(true);
     hideButtonOf(ThemeBucketSelection);

@@ -64,13 +64,7 @@ void EngineHost::buildDrawList(DrawList& out) {
     out.time = time();
     const float aspect = height_ > 0 ? float(width_) / float(height_) : 1;
 
-    Camera* cam = nullptr;
-    for (Camera* c : scene_->findComponents<Camera>())
-        if (c->isActiveAndEnabled()) {
-            cam = c;
-            break;
-        }
-    if (cam) {
+    if (const Camera* cam = activeCamera(*scene_)) {
         out.camera.view = cam->view();
         out.camera.projection = cam->projection(aspect);
         out.camera.eye = cam->object().position();
@@ -111,12 +105,10 @@ void EngineHost::buildDrawList(DrawList& out) {
     for (SceneObject* root : scene_->roots()) emitUi(root, width_, height_, time(), scale, out.ui);
 
     Gui gui(Gui::Mode::Draw, scale);
-    for (const auto& owned : SceneAccess::objects(*scene_)) {
-        SceneObject* o = owned.get();
-        if (!o->alive() || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components())
-            if (c->started() && c->enabled()) c->onGui(gui);
-    }
+    SceneAccess::forEachLiveComponent(*scene_, [&gui](Component& c) {
+        c.onGui(gui);
+        return true;
+    });
     out.ui.insert(out.ui.end(), gui.items().begin(), gui.items().end());
     out.overlayTexture = gui.overlay();
     out.overlayColor = gui.overlayColor();

@@ -87,17 +87,10 @@ void EngineHost::startNewComponents() {
 }
 
 void EngineHost::runUpdates() {
-    auto& objects = SceneAccess::objects(*scene_);
-    for (size_t i = 0; i < objects.size(); ++i) {
-        SceneObject* o = objects[i].get();
-        if (!o->alive() || !o->activeInHierarchy()) continue;
-        const auto& components = SceneAccess::components(*o);
-        for (size_t k = 0; k < components.size(); ++k) {
-            Component* c = components[k].get();
-            if (c->started() && c->enabled()) c->onUpdate();
-            if (!o->alive()) break;
-        }
-    }
+    SceneAccess::forEachLiveComponent(*scene_, [](Component& c) {
+        c.onUpdate();
+        return true;
+    });
 }
 
 void EngineHost::scheduleInvoke(Component& c, const std::string& name, float delay, float interval) {

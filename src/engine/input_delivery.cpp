@@ -19,12 +19,6 @@ void collectUi(SceneObject* o, std::vector<SceneObject*>& out) {
     for (SceneObject* c : o->children()) collectUi(c, out);
 }
 
-Camera* activeCamera(Scene& scene) {
-    for (Camera* cam : scene.findComponents<Camera>())
-        if (cam->isActiveAndEnabled()) return cam;
-    return nullptr;
-}
-
 }  // namespace
 
 void EngineHost::deliverInput() {
@@ -38,16 +32,10 @@ bool EngineHost::deliverPress(const Press& p) {
     // Immediate-mode buttons.
     Gui gui(Gui::Mode::Press, uiScale(width_, height_));
     gui.setPress(p.x, p.y);
-    auto& objects = SceneAccess::objects(*scene_);
-    for (size_t i = 0; i < objects.size() && !gui.pressTaken(); ++i) {
-        SceneObject* o = objects[i].get();
-        if (!o->alive() || !o->activeInHierarchy()) continue;
-        const auto& components = SceneAccess::components(*o);
-        for (size_t k = 0; k < components.size() && !gui.pressTaken(); ++k) {
-            Component* c = components[k].get();
-            if (c->started() && c->enabled()) c->onGui(gui);
-        }
-    }
+    SceneAccess::forEachLiveComponent(*scene_, [&gui](Component& c) {
+        c.onGui(gui);
+        return !gui.pressTaken();
+    });
     if (gui.pressTaken()) return true;
 
     // Retained UI: the last drawn is on top.

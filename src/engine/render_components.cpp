@@ -1,13 +1,20 @@
-// Camera rays and projection, and box colliders.
+// Camera rays and projection, the active camera, and box colliders.
 #include "platform/render_components.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 
 namespace bs {
+
+Camera* activeCamera(Scene& scene) {
+    for (Camera* cam : scene.findComponents<Camera>())
+        if (cam->isActiveAndEnabled()) return cam;
+    return nullptr;
+}
 
 Mat4 Camera::view() const {
     const Vec3 eye = object().position();

@@ -24,6 +24,22 @@ struct SceneAccess {
         --s.buildDepth_;
         s.runCreation(first);
     }
+    // Each started, enabled component of every live, active object, in scene order, until `visit`
+    // returns false. Objects and components made meanwhile are met later in the same walk; an object
+    // destroyed by one of its own components is left at once.
+    template <class Visit>
+    static void forEachLiveComponent(Scene& s, Visit&& visit) {
+        for (size_t i = 0; i < s.objects_.size(); ++i) {
+            SceneObject* o = s.objects_[i].get();
+            if (!o->alive() || !o->activeInHierarchy()) continue;
+            const auto& components = o->components_;
+            for (size_t k = 0; k < components.size(); ++k) {
+                Component* c = components[k].get();
+                if (c->started() && c->enabled() && !visit(*c)) return;
+                if (!o->alive()) break;
+            }
+        }
+    }
     static void unloadAllExceptSurvivors(Scene& s) { s.unloadAllExceptSurvivors(); }
     static void collectDead(Scene& s) { s.collectDead(); }
 

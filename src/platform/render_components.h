@@ -10,6 +10,8 @@
 
 namespace bs {
 
+class Scene;
+
 // Holds the (shared) mesh an object shows.
 class MeshHolder : public Component {
 public:
@@ -42,6 +44,9 @@ public:
     bool worldToScreen(const Vec3& world, int width, int height, float& x, float& y) const;
     const char* kindName() const override { return "Camera"; }
 };
+
+// The camera the scene is seen through: the first active and enabled one, or null.
+Camera* activeCamera(Scene& scene);
 
 // An axis-aligned box in the object's own space; taps hit it through camera rays.
 class BoxCollider : public Component {

@@ -1,6 +1,7 @@
-// The services a host hands to its engine: the vibrator, the analytics sink, the level records,
-// and later the ad network and the remote configuration. Each engine has its own, so two engines in
-// one process (two tests, two level-generator threads) share nothing by accident.
+// The services a host hands to its engine: the vibrator, the analytics sink, the level records, the
+// ad network, the remote configuration, the address handler and the services settings. Each engine
+// has its own, so two engines in one process (two tests, two level-generator threads) share nothing
+// by accident.
 //
 // Services are found by the interface type they were provided under:
 //   host.services().provide<Vibrator>(std::make_shared<SdlVibrator>());

@@ -7,10 +7,10 @@
 #include "board/ball.h"
 #include "board/bucket.h"
 #include "platform/engine.h"
-#include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/widgets.h"
+#include "presentation/haptics.h"
 
 namespace bs {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/float_text.h"
 #include "platform/log.h"
 #include "platform/widgets.h"
-#include "services/float_text.h"
 
 namespace bs {
 

@@ -1,8 +1,8 @@
 // The first-run routine: the saved progress of a new installation, and the vibration switch of
 // every run.
-#include "platform/preference_store.h"
-#include "platform/haptics.h"
 #include "platform/log.h"
+#include "platform/preference_store.h"
+#include "presentation/haptics.h"
 #include "progress/preference_keys.h"
 #include "progress/saved_values.h"
 #include "services/app_constants.h"

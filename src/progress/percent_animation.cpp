@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/engine.h"
-#include "platform/haptics.h"
 #include "platform/widgets.h"
+#include "presentation/haptics.h"
 #include "progress/preference_keys.h"
 
 namespace bs {

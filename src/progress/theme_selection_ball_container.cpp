@@ -7,18 +7,13 @@
 #include "board/bucket.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ref_setters.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
 #include "progress/coin_balance.h"
 #include "progress/preference_keys.h"
 
 namespace bs {
-
-namespace {
-void setActive(const Ref<SceneObject>& o, bool active) {
-    if (SceneObject* object = o.get()) object->setActive(active);
-}
-}  // namespace
 
 ThemeSelectionBallContainer::ThemeSelectionBallContainer() {
     defineOperation("RefreshButton", [this] { RefreshButton(); });

@@ -4,20 +4,13 @@
 
 #include "platform/ads.h"
 #include "platform/engine.h"
+#include "platform/ref_setters.h"
 #include "platform/scene_object.h"
 #include "platform/widgets.h"
 
 namespace bs {
 
 namespace {
-
-void setText(const Ref<TextLabel>& label, const std::string& text) {
-    if (TextLabel* l = label.get()) l->text = text;
-}
-
-void setActive(const Ref<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.get(); o && o->activeSelf() != on) o->setActive(on);
-}
 
 std::string seconds(float s) { return std::to_string(int(std::ceil(s))); }
 

@@ -6,11 +6,11 @@
 
 #include "platform/analytics.h"
 #include "platform/engine.h"
+#include "platform/float_text.h"
 #include "platform/log.h"
 #include "platform/remote_config.h"
 #include "services/analytics_names.h"
 #include "services/app_constants.h"
-#include "services/float_text.h"
 
 namespace bs {
 

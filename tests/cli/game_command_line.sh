@@ -48,6 +48,18 @@ script that is a folder|--script: $work/empty_folder is a folder|--script "$work
 screenshot into a missing folder|--screenshot: no folder $work/nowhere|--screenshot "$work/nowhere/x.png"
 value on a flag|--help takes no value|--help=yes
 value on the catalogue flag|--catalogue takes no value|--catalogue=yes
+missing value|--data-dir needs a value|--data-dir --help
+window too small|--windowed needs a width and a height from 64 to 8192|--windowed 10 100
+window height missing|--windowed needs a width and a height from 64 to 8192|--windowed 100
+seed not a number|--seed needs a whole number|--seed -1
+seconds out of range|--after needs seconds from 0 to 3600|--after 4000
+samples not offered|--msaa needs 0, 2, 4 or 8|--msaa 3
+no frames to time|--bench-frames needs a frame count from 1 to 100000|--bench-frames 0
+second bucket missing|--bench-move needs a value|--bench-move a
+bench move without frames|--bench-move is for --bench-frames|--bench-move a b
+script without a screenshot|--script is for --screenshot or --bench-frames|--script s.txt
+unknown option|unknown argument --foo|--foo=bar
+value without an option|unknown argument extra|--help extra
 CASES
 [ -e "$work/untouched" ] && fail "a refused start created the data folder"
 

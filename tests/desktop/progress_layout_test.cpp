@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fresh_run.h"
+#include "backends/boot/boot_game.h"
 #include "backends/gl/text_layout.h"
 #include "backends/common/folder_assets.h"
 #include "backends/headless/headless_host.h"
@@ -48,18 +48,18 @@ TEST(PlayScreenLayout, FitsEveryWindowFromPortraitToLandscapeWithTenDigits) {
     for (const auto& size : sizes) {
         const int w = size.first, h = size.second;  // plain names: the lambdas below capture them
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        startFreshRun();
         MemoryPreferenceStore store;
         for (const auto& [k, v] : std::initializer_list<std::pair<const char*, int32_t>>{
                  {"installed", 1}, {"tutorial_done", 1}, {"level", 599}, {"user_coin", 2147483647}})
             store.write(k, v);
         HeadlessHost host(60, &store);
-        host.engine().setScreenSize(w, h);
         auto assets = std::make_shared<FolderAssets>(BALLSORT_FIXTURE_LEVELS);
         assets->mount("levels", BALLSORT_FIXTURE_LEVELS);
-        host.engine().resources().setAssetSource(assets);
-        content::installGame(host.engine());
-        host.engine().launch();
+        GameBoot boot;
+        boot.assets = assets;
+        boot.width = w;
+        boot.height = h;
+        bootGame(host.engine(), boot);
         host.frames(1);
         const Scene& scene = host.engine().scene();
         const auto object = [&](const char* name) -> const SceneObject& {
@@ -123,18 +123,18 @@ void widgetsOf(const SceneObject& o, int w, int h, std::vector<Box>& out) {
 TEST(ProgressScreensLayout, WidgetsStayOnScreenAndApart) {
     const std::pair<int, int> sizes[] = {{540, 960}, {1080, 1920}, {800, 800}, {500, 1000}, {1000, 500}};
     for (const auto& [w, h] : sizes) {
-        startFreshRun();
         MemoryPreferenceStore store;
         for (const auto& [k, v] : std::initializer_list<std::pair<const char*, int32_t>>{
                  {"installed", 1}, {"tutorial_done", 1}, {"level", 598}, {"user_coin", 2147483647}})
             store.write(k, v);
         HeadlessHost host(60, &store);
-        host.engine().setScreenSize(w, h);
         auto assets = std::make_shared<FolderAssets>(BALLSORT_FIXTURE_LEVELS);
         assets->mount("levels", BALLSORT_FIXTURE_LEVELS);
-        host.engine().resources().setAssetSource(assets);
-        content::installGame(host.engine());
-        host.engine().launch();
+        GameBoot boot;
+        boot.assets = assets;
+        boot.width = w;
+        boot.height = h;
+        bootGame(host.engine(), boot);
         host.frames(1);
         Scene& scene = host.engine().scene();
         // Every screen in the state with the most on it: the completion screen with all three

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fresh_run.h"
+#include "backends/boot/boot_game.h"
 #include "backends/headless/headless_host.h"
 #include "content/game_setup.h"
 #include "platform/render_components.h"
@@ -61,12 +61,12 @@ struct TubeColumns {
 };
 
 TubeColumns tubeColumns(float seconds) {
-    startFreshRun();
     HeadlessHost host;
-    host.engine().setScreenSize(kWidth, kHeight);
-    host.engine().random().setSeed(1);
-    content::installGame(host.engine());
-    host.engine().launch();
+    GameBoot boot;
+    boot.seed = 1;
+    boot.width = kWidth;
+    boot.height = kHeight;
+    bootGame(host.engine(), boot);
     host.advance(seconds);
     Scene& scene = host.engine().scene();
     const Camera* camera = scene.findComponent<Camera>();

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/services/analytics_queue.h"
-#include "backends/services/http_client.h"
+#include "backends/native/analytics_queue.h"
+#include "backends/native/http_client.h"
 #include "platform/log.h"
 
 namespace bs::test {

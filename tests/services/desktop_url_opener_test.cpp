@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "backends/services/desktop_url_opener.h"
+#include "backends/native/desktop_url_opener.h"
 
 namespace bs::test {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/desktop/core/damaged_file.h"
+#include "backends/native/damaged_file.h"
 #include "backends/headless/headless_host.h"
+#include "backends/native/remote_config_service.h"
 #include "backends/services/config_values.h"
-#include "backends/services/remote_config_service.h"
 #include "loopback_http_server.h"
 #include "platform/log.h"
 #include "services_test_support.h"

@@ -32,14 +32,14 @@ public:
     // A new process: process-wide state fresh, the store and the remote script kept.
     void launch(int scene = 0) {
         host.reset();
-        startFreshRun();
         log().take();
         host = std::make_unique<HeadlessHost>(60, &store, script);
         host->ads().setFill(fill_);
-        host->engine().resources().setAssetSource(fixtureAssets(kFixtureLevels));
-        content::levelLibraryOf(host->engine()).provide(fixtureContainers());
-        content::installGame(host->engine());
-        host->engine().launch(scene);
+        GameBoot boot;
+        boot.assets = fixtureAssets(kFixtureLevels);
+        boot.records = &fixtureContainers();
+        boot.scene = scene;
+        bootGame(host->engine(), boot);
         host->frames(1);
     }
     void frames(int n) { host->frames(n); }

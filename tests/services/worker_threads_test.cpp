@@ -3,7 +3,7 @@
 // off the game thread is a reported race there, besides the thread checks made here.
 #include <thread>
 
-#include "backends/services/remote_config_service.h"
+#include "backends/native/remote_config_service.h"
 #include "backends/services/simulated_ad_network.h"
 #include "services_test_support.h"
 
@@ -13,7 +13,6 @@ namespace {
 using services::AdKind;
 
 TEST(WorkerThreads, CallbacksReachTheGameOnlyOnItsThread) {
-    startFreshRun();
     MemoryPreferenceStore store;
     for (const auto& [key, value] : playedStore(4)) store.write(key, value);
     store.write("user_coin", 100);
@@ -27,10 +26,10 @@ TEST(WorkerThreads, CallbacksReachTheGameOnlyOnItsThread) {
     auto network = std::make_shared<services::SimulatedAdNetwork>(engine, settings, 7);
     engine.services().provide<AdNetwork>(network);
     engine.services().provide<RemoteConfig>(std::make_shared<services::RemoteConfigService>(engine, settings, ""));
-    engine.resources().setAssetSource(fixtureAssets(kFixtureLevels));
-    content::levelLibraryOf(engine).provide(fixtureContainers());
-    content::installGame(engine);
-    engine.launch();
+    GameBoot boot;
+    boot.assets = fixtureAssets(kFixtureLevels);
+    boot.records = &fixtureContainers();
+    bootGame(engine, boot);
 
     const std::thread::id game = std::this_thread::get_id();
     const auto until = [&](auto done) {

@@ -18,8 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/desktop/core/prefs_sqlite.h"
-#include "backends/services/analytics_queue.h"
+#include "backends/native/analytics_queue.h"
+#include "backends/native/prefs_sqlite.h"
 #include "platform/log.h"
 
 namespace bs {

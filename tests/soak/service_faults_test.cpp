@@ -96,7 +96,6 @@ public:
     // A new process: process-wide state fresh, the store and the remote script kept.
     void launch() {
         host.reset();
-        startFreshRun();
         log().take();
         host = std::make_unique<HeadlessHost>(60, &store, script);
         host->ads().setFill(fill_);
@@ -106,10 +105,10 @@ public:
             std::static_pointer_cast<services::ScriptedAdNetwork>(host->ads().shared_from_this()));
         e.services().provide<RemoteConfig>(remote);
         e.services().provide<AdNetwork>(network);
-        e.resources().setAssetSource(fixtureAssets(kFixtureLevels));
-        content::levelLibraryOf(e).provide(fixtureContainers());
-        content::installGame(e);
-        e.launch();
+        GameBoot boot;
+        boot.assets = fixtureAssets(kFixtureLevels);
+        boot.records = &fixtureContainers();
+        bootGame(e, boot);
         host->frames(2);
     }
     // The application ends: the engine and everything it owns are gone; the held services stay.

@@ -12,7 +12,7 @@
 
 #include "app/game_manager.h"
 #include "autoplay_host.h"
-#include "backends/services/analytics_build.h"
+#include "backends/native/analytics_build.h"
 #include "backends/services/settings_file.h"
 #include "board/ball.h"
 #include "board/bucket.h"

@@ -3,13 +3,15 @@
 #include <map>
 #include <mutex>
 
-#include "app/fresh_run.h"
 #include "app/game_manager.h"
+#include "backends/boot/boot_game.h"
 #include "backends/common/folder_assets.h"
 #include "backends/script/bucket_tap.h"
+#include "backends/script/game_view.h"
 #include "board/level_library.h"
 #include "content/bucket_layout.h"
 #include "content/game_setup.h"
+#include "engine/host_event.h"
 #include "platform/resources.h"
 #include "platform/widgets.h"
 
@@ -50,7 +52,7 @@ AdFill adFillFor(AdFill fill, uint64_t seed) {
     return kBySeed[seed % 3];
 }
 
-void provideLevels(EngineHost& engine, const std::string& levelsDir) {
+const LevelContainers& levelsFrom(const std::string& levelsDir) {
     static std::map<std::string, LevelContainers> parsed;
     auto it = parsed.find(levelsDir);
     if (it == parsed.end()) {
@@ -60,7 +62,7 @@ void provideLevels(EngineHost& engine, const std::string& levelsDir) {
         resources.setAssetSource(assetsWith(levelsDir));
         it = parsed.emplace(levelsDir, LevelLibrary().containers(resources, layout)).first;
     }
-    content::levelLibraryOf(engine).provide(it->second);
+    return it->second;
 }
 
 AutoplayHost::AutoplayHost(AutoplayHostOptions options, PreferenceStore& store)
@@ -70,7 +72,6 @@ AutoplayHost::~AutoplayHost() = default;
 
 void AutoplayHost::launch() {
     host_.reset();  // the old application ends first; the store stays
-    startFreshRun();
     host_ = std::make_unique<HeadlessHost>(options_.fps, &store_);
     ++launches_;
     switch (adFillFor(options_.adFill, options_.seed)) {
@@ -79,26 +80,22 @@ void AutoplayHost::launch() {
         case AdFill::Random: host_->ads().setRandomFill(options_.seed * 1000003 + launches_); break;
         default: break;
     }
-    EngineHost& e = host_->engine();
-    if (analytics_) e.services().provide<AnalyticsSink>(analytics_);
-    e.setScreenSize(options_.width, options_.height);
-    e.random().setSeed(options_.seed);
-    e.resources().setAssetSource(assetsWith(options_.levelsDir));
-    provideLevels(e, options_.levelsDir);
-    content::installGame(e);
-    e.launch();
+    if (analytics_) host_->engine().services().provide<AnalyticsSink>(analytics_);
+    GameBoot boot;
+    boot.assets = assetsWith(options_.levelsDir);
+    boot.records = &levelsFrom(options_.levelsDir);
+    boot.seed = options_.seed;
+    boot.width = options_.width;
+    boot.height = options_.height;
+    bootGame(host_->engine(), boot);
 }
 
 GameManager* AutoplayHost::controller() {
     if (!host_) return nullptr;
-    SceneObject* o = engine().scene().find("GameManager");
-    return o ? o->getComponent<GameManager>() : nullptr;
+    return script::controllerOf(engine());
 }
 
-LevelManager* AutoplayHost::level() {
-    GameManager* gm = controller();
-    return gm ? gm->levelManager() : nullptr;
-}
+LevelManager* AutoplayHost::level() { return host_ ? script::boardOf(engine()) : nullptr; }
 
 void AutoplayHost::frame() {
     host_->frames(1);
@@ -114,14 +111,14 @@ bool AutoplayHost::tapBucket(Bucket& bucket) {
 }
 
 void AutoplayHost::tapAt(float x, float y) {
-    engine().pressPointer(x, y);
+    deliver(engine(), {HostEvent::Type::PointerDown, x, y, {}});
     frame();
 }
 
 void AutoplayHost::pressKey(const std::string& key) {
-    engine().pressKey(key);
+    deliver(engine(), {HostEvent::Type::KeyDown, 0, 0, key});
     frame();
-    engine().releaseKey(key);
+    deliver(engine(), {HostEvent::Type::KeyUp, 0, 0, key});
 }
 
 void AutoplayHost::press(const VisibleButton& button) { tapAt(button.x, button.y); }

@@ -18,6 +18,7 @@ class Bucket;
 class Button;
 class GameManager;
 class LevelManager;
+struct LevelContainers;
 }  // namespace bs
 
 namespace bs::sim {
@@ -102,6 +103,6 @@ private:
 
 // The level records of a folder, read once per process and handed to every run, so a restart costs
 // a scene build and not a parse of every container.
-void provideLevels(EngineHost& engine, const std::string& levelsDir);
+const LevelContainers& levelsFrom(const std::string& levelsDir);
 
 }  // namespace bs::sim

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game_manager.h"
+#include "backends/script/game_view.h"
 #include "board/ball.h"
 #include "board/bucket.h"
 #include "board/level_manager.h"
@@ -85,14 +86,13 @@ std::string InvariantChecker::check(EngineHost& engine, const PreferenceStore& s
     for (const auto& [key, value] : store.all())
         if (std::string problem = storedValueProblem(key, value); !problem.empty()) return problem;
 
-    SceneObject* o = engine.scene().find("GameManager");
-    GameManager* gm = o ? o->getComponent<GameManager>() : nullptr;
+    GameManager* gm = script::controllerOf(engine);
     if (!gm) {
         framesStuck_ = 0;
         return {};
     }
     if (gm->user_coin < 0) return "the coin balance is " + std::to_string(gm->user_coin);
-    LevelManager* lm = gm->levelManager();
+    LevelManager* lm = script::boardOf(engine);
     if (!lm) {
         framesStuck_ = 0;
         return {};

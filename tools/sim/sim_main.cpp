@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "backends/desktop/core/data_dir.h"
-#include "backends/desktop/core/data_folder_lock.h"
-#include "backends/desktop/core/prefs_sqlite.h"
+#include "backends/native/data_dir.h"
+#include "backends/native/data_folder_lock.h"
+#include "backends/native/prefs_sqlite.h"
 #include "backends/services/script_services.h"
 #include "content/debug_scene.h"
 #include "driver_modes.h"

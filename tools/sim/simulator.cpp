@@ -3,10 +3,9 @@
 #include <iterator>
 #include <ostream>
 
-#include "app/fresh_run.h"
+#include "backends/boot/boot_game.h"
 #include "backends/common/folder_assets.h"
 #include "backends/services/settings_file.h"
-#include "content/game_setup.h"
 #include "platform/log.h"
 #include "state_dump.h"
 
@@ -28,20 +27,21 @@ void Simulator::launch() {
     // The old application ends first: its engine goes, the store stays.
     stashRecords();
     host_.reset();
-    startFreshRun();
     host_ = std::make_unique<HeadlessHost>(options_.fps, &store_, services_.remote());
     services_.applyTo(host_->ads());
     EngineHost& engine = host_->engine();
     if (!options_.servicesFile.empty())
         engine.services().provide<ServicesSettings>(
             std::make_shared<ServicesSettings>(services::readServicesSettings(options_.servicesFile, true)));
-    engine.setScreenSize(options_.width, options_.height);
-    if (options_.seed) engine.random().setSeed(*options_.seed);
     auto assets = std::make_shared<FolderAssets>(BALLSORT_ASSETS_DIR);
     if (!options_.levelsDir.empty()) assets->mount("levels", options_.levelsDir);
-    engine.resources().setAssetSource(std::move(assets));
-    content::installGame(engine);
-    engine.launch(options_.scene);
+    GameBoot boot;
+    boot.assets = std::move(assets);
+    boot.seed = options_.seed;
+    boot.width = options_.width;
+    boot.height = options_.height;
+    boot.scene = options_.scene;
+    bootGame(engine, boot);
 }
 
 void Simulator::frames(int count) {

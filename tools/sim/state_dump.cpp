@@ -3,17 +3,18 @@
 #include "state_dump_progress.h"
 
 #include "app/game_manager.h"
+#include "backends/script/game_view.h"
 #include "board/ball.h"
 #include "board/bucket.h"
 #include "board/level_manager.h"
 #include "board/level_records.h"
 #include "platform/engine.h"
+#include "platform/float_text.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "services/app_constants.h"
 #include "services/services_helper.h"
-#include "services/float_text.h"
 #include "state_dump_ads.h"
 #include "state_dump_presentation.h"
 
@@ -83,44 +84,39 @@ Json settings() {
     };
 }
 
-Json texts(const GameManager& gm) {
-    const auto text = [](const Ref<TextLabel>& l) -> Json { return l ? Json(l->text) : Json(nullptr); };
-    return {
-        {"LevelString", text(gm.LevelString)},       {"LevelStringEndUI", text(gm.LevelStringEndUI)},
-        {"UserCoin", text(gm.UserCoin)},             {"textNextLevel", text(gm.textNextLevel)},
-        {"textNextLevel2", text(gm.textNextLevel2)}, {"coinThemeText", text(gm.coinThemeText)},
-    };
+Json texts(const script::GameView& view) {
+    Json out = Json::object();
+    for (const char* field : {"LevelString", "LevelStringEndUI", "UserCoin", "textNextLevel", "textNextLevel2", "coinThemeText"}) {
+        const TextLabel* l = view.label(field);
+        out[field] = l ? Json(l->text) : Json(nullptr);
+    }
+    return out;
 }
 
-Json screens(const GameManager& gm) {
-    const auto active = [](const Ref<SceneObject>& o) -> Json { return o ? Json(o->activeSelf()) : Json(nullptr); };
-    return {
-        {"UiAllLevelsFinished", active(gm.UiAllLevelsFinished)},
-        {"UITutorial", active(gm.UITutorial)},
-        {"TutorialLevel", active(gm.TutorialLevel)},
-        {"particles", active(gm.particles)},
-        {"levelDataDamaged", active(gm.levelDataDamaged)},
-    };
+Json screens(const script::GameView& view) {
+    Json out = Json::object();
+    for (const char* field : {"UiAllLevelsFinished", "UITutorial", "TutorialLevel", "particles", "levelDataDamaged"}) {
+        const SceneObject* o = view.screen(field);
+        out[field] = o ? Json(o->activeSelf()) : Json(nullptr);
+    }
+    return out;
 }
 
 // The play screen's notice that progress is not being saved (content/save_problem_notice.h).
-void addSaveProblemNotice(Json& j, const Scene& scene) {
-    const SceneObject* notice = scene.findIncludingInactive("saveProblemNotice");
+void addSaveProblemNotice(Json& j, const script::GameView& view) {
+    const SceneObject* notice = view.saveProblemNotice();
     const TextLabel* label = notice ? notice->getComponent<TextLabel>() : nullptr;
     j["texts"]["saveProblemNotice"] = label ? Json(label->text) : Json(nullptr);
     j["active"]["saveProblemNotice"] = notice ? Json(notice->activeSelf()) : Json(nullptr);
 }
 
-Json board(const GameManager& gm) {
-    const LevelManager* lm = gm.levelManager();
+Json board(const script::GameView& view) {
+    const LevelManager* lm = view.board();
     if (!lm) return nullptr;
     Json buckets = Json::array();
-    for (const Ref<Bucket>& ref : lm->buckets) {
-        const Bucket* b = ref.get();
-        if (!b) continue;
+    for (const Bucket* b : view.buckets()) {
         Json balls = Json::array();
-        for (const Ref<Ball>& ball : b->balls)
-            if (ball) balls.push_back(ballJson(*ball));
+        for (const Ball* ball : script::GameView::balls(*b)) balls.push_back(ballJson(*ball));
         buckets.push_back({{"name", b->n()},
                            {"bucket_id", b->bucket_id},
                            {"isDone", b->isDone},
@@ -150,17 +146,17 @@ nlohmann::ordered_json stateDump(Engine* engine, const PreferenceStore& prefs, c
     for (const auto& [key, value] : prefs.all()) stored[key] = value;
     j["prefs"] = stored;
 
-    SceneObject* o = engine ? engine->scene().find("GameManager") : nullptr;
-    const GameManager* gm = o ? o->getComponent<GameManager>() : nullptr;
+    const script::GameView view(engine);
+    const GameManager* gm = view.controller();
     j["GameManager"] = gm ? controller(*gm) : Json(nullptr);
     j["AppConstants"] = settings();
-    j["texts"] = gm ? texts(*gm) : Json(nullptr);
-    j["active"] = gm ? screens(*gm) : Json(nullptr);
-    if (gm) addSaveProblemNotice(j, gm->object().scene());
-    j["level"] = gm ? board(*gm) : Json(nullptr);
-    if (gm) addProgressDump(j, *gm);
-    j["held"] = gm && gm->isPicked && gm->ball ? ballJson(*gm->ball) : Json(nullptr);
-    if (engine) dumpPresentation(j, *engine, gm);
+    j["texts"] = gm ? texts(view) : Json(nullptr);
+    j["active"] = gm ? screens(view) : Json(nullptr);
+    if (gm) addSaveProblemNotice(j, view);
+    j["level"] = gm ? board(view) : Json(nullptr);
+    if (gm) addProgressDump(j, view);
+    j["held"] = view.held() ? ballJson(*view.held()) : Json(nullptr);
+    if (engine) dumpPresentation(j, *engine, view);
 
     addServicesDump(j, engine);
 

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/haptics.h"
+#include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
-#include "platform/analytics.h"
+#include "platform/vibrator.h"
 
 namespace bs {
 class Engine;

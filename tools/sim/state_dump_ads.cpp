@@ -1,6 +1,7 @@
 #include "state_dump_ads.h"
 
 #include "app/game_manager.h"
+#include "backends/script/game_view.h"
 #include "engine/engine_host.h"
 #include "backends/services/ad_network_core.h"
 #include "backends/services/scripted_remote_config.h"
@@ -68,8 +69,7 @@ void addServicesDump(Json& j, Engine* engine) {
     const auto* remote = dynamic_cast<const services::ScriptedRemoteConfig*>(engine ? engine->services().find<RemoteConfig>() : nullptr);
     if (remote) j["remote"] = {{"active", remote->state().active()}, {"fetches", const_cast<services::ScriptedRemoteConfig*>(remote)->script().fetches}};
 
-    SceneObject* o = engine ? engine->scene().find("GameManager") : nullptr;
-    const GameManager* gm = o ? o->getComponent<GameManager>() : nullptr;
+    const GameManager* gm = engine ? script::controllerOf(*engine) : nullptr;
     if (gm && j["GameManager"].is_object()) {
         Json& g = j["GameManager"];
         g["bypassIntersitial"] = gm->bypassIntersitial;

@@ -1,14 +1,15 @@
 #include "state_dump_presentation.h"
 
 #include "app/game_manager.h"
+#include "backends/script/game_view.h"
 #include "board/bucket.h"
 #include "platform/engine.h"
+#include "platform/float_text.h"
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "presentation/color_screen_fade_in_camera.h"
 #include "presentation/main_menu_ball_controller.h"
 #include "presentation/tutorial_manager.h"
-#include "services/float_text.h"
 
 namespace bs::sim {
 
@@ -43,7 +44,8 @@ Json tutorial(const TutorialManager& tm) {
 
 }  // namespace
 
-void dumpPresentation(Json& j, Engine& engine, const GameManager* gm) {
+void dumpPresentation(Json& j, Engine& engine, const script::GameView& view) {
+    const GameManager* gm = view.controller();
     Scene& scene = engine.scene();
     const TutorialManager* tm = findAny<TutorialManager>(scene);
     j["tutorial"] = tm ? tutorial(*tm) : Json(nullptr);
@@ -68,10 +70,10 @@ void dumpPresentation(Json& j, Engine& engine, const GameManager* gm) {
     }
 
     if (gm && j["active"].is_object()) {
-        const auto active = [](const Ref<SceneObject>& o) -> Json { return o ? Json(o->activeSelf()) : Json(nullptr); };
-        j["active"]["UiSettings"] = active(gm->UiSettings);
-        j["active"]["UiNoVibrationSprite"] = active(gm->UiNoVibrationSprite);
-        j["active"]["hand"] = tm ? active(tm->hand) : Json(nullptr);
+        const auto active = [](const SceneObject* o) -> Json { return o ? Json(o->activeSelf()) : Json(nullptr); };
+        j["active"]["UiSettings"] = active(view.screen("UiSettings"));
+        j["active"]["UiNoVibrationSprite"] = active(view.screen("UiNoVibrationSprite"));
+        j["active"]["hand"] = tm ? active(tm->hand.get()) : Json(nullptr);
     }
 }
 

@@ -1,13 +1,13 @@
 #include "state_dump_progress.h"
 
 #include "app/game_manager.h"
+#include "backends/script/game_view.h"
+#include "platform/float_text.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
-#include "progress/coin_counter.h"
 #include "progress/percent_animation.h"
 #include "progress/suprise_controller.h"
 #include "progress/theme_selection_ball_container.h"
-#include "services/float_text.h"
 
 namespace bs::sim {
 
@@ -41,7 +41,8 @@ Json grid(const ThemeSelectionBallContainer* g) {
 
 }  // namespace
 
-void addProgressDump(Json& dump, const GameManager& gm) {
+void addProgressDump(Json& dump, const script::GameView& view) {
+    const GameManager& gm = *view.controller();
     Json& c = dump["GameManager"];
     c["rewarded_coin"] = gm.rewarded_coin;
     c["last_reward_percent"] = gm.last_reward_percent;
@@ -49,29 +50,18 @@ void addProgressDump(Json& dump, const GameManager& gm) {
     c["levels"] = gm.levels.size();
 
     Json& texts = dump["texts"];
-    const auto text = [](const Ref<TextLabel>& l) -> Json { return l ? Json(l->text) : Json(nullptr); };
-    texts["finish_rewarded_percent_text"] = text(gm.finish_rewarded_percent_text);
-    texts["finish_rewarded_coin_text"] = text(gm.finish_rewarded_coin_text);
-    texts["get10xtext"] = text(gm.get10xtext);
-    texts["get10xtext2"] = text(gm.get10xtext2);
+    for (const char* field : {"finish_rewarded_percent_text", "finish_rewarded_coin_text", "get10xtext", "get10xtext2"}) {
+        const TextLabel* l = view.label(field);
+        texts[field] = l ? Json(l->text) : Json(nullptr);
+    }
     // The completion screen's coin balance, as it reads now (it counts up to a new balance).
-    const CoinCounter* counter = gm.completionCoins.get();
-    texts["completionCoinText"] = counter ? text(counter->label) : Json(nullptr);
+    const TextLabel* balance = view.completionCoinLabel();
+    texts["completionCoinText"] = balance ? Json(balance->text) : Json(nullptr);
 
     Json& active = dump["active"];
-    for (const auto& [name, ref] : std::initializer_list<std::pair<const char*, const Ref<SceneObject>*>>{
-             {"UiNextLevel", &gm.UiNextLevel},
-             {"UiThemes", &gm.UiThemes},
-             {"UiRateUs", &gm.UiRateUs},
-             {"UIsupriseResult", &gm.UIsupriseResult},
-             {"uiNextLevelButton", &gm.uiNextLevelButton},
-             {"uiGet10xButton", &gm.uiGet10xButton},
-             {"uiGetFreeItemButton", &gm.uiGetFreeItemButton},
-             {"uiBallSelection", &gm.uiBallSelection},
-             {"uiBucketSelection", &gm.uiBucketSelection},
-             {"buttonSkip", &gm.buttonSkip},
-             {"buttonWatchWideo", &gm.buttonWatchWideo}})
-        active[name] = activeOf(*ref);
+    for (const char* field : {"UiNextLevel", "UiThemes", "UiRateUs", "UIsupriseResult", "uiNextLevelButton", "uiGet10xButton",
+                              "uiGetFreeItemButton", "uiBallSelection", "uiBucketSelection", "buttonSkip", "buttonWatchWideo"})
+        active[field] = activeOf(view.screen(field));
     const ThemeSelectionBallContainer* ballGrid = gm.ThemeBallSelection.get();
     const ThemeSelectionBallContainer* bucketGrid = gm.ThemeBucketSelection.get();
     active["ThemeBallSelection.button"] = ballGrid ? activeOf(ballGrid->button) : Json(nullptr);
@@ -93,9 +83,10 @@ void addProgressDump(Json& dump, const GameManager& gm) {
     progress["ThemeBallSelection"] = grid(ballGrid);
     progress["ThemeBucketSelection"] = grid(bucketGrid);
     Json pages;
-    for (const auto& [name, ref] : std::initializer_list<std::pair<const char*, const Ref<SceneObject>*>>{
-             {"uiBallSelection", &gm.uiBallSelection}, {"uiBucketSelection", &gm.uiBucketSelection}})
-        pages[name] = *ref ? number((*ref)->position().x) : Json(nullptr);
+    for (const char* field : {"uiBallSelection", "uiBucketSelection"}) {
+        const SceneObject* page = view.screen(field);
+        pages[field] = page ? number(page->position().x) : Json(nullptr);
+    }
     progress["page_x"] = pages;
     Json granted = nullptr;
     if (gift)

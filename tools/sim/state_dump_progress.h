@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-namespace bs {
-class GameManager;
+namespace bs::script {
+class GameView;
 }
 
 namespace bs::sim {
 
 // Adds to the dump's "GameManager", "texts" and "active" sections and adds a "progress" section.
-void addProgressDump(nlohmann::ordered_json& dump, const GameManager& gm);
+void addProgressDump(nlohmann::ordered_json& dump, const script::GameView& view);
 
 }  // namespace bs::sim

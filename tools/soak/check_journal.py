@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Compares a preference store with the write journal of the game that wrote it (write_journal.h),
-and the analytics queue with the event journal (backends/services/analytics_journal.h).
+and the analytics queue with the event journal (backends/native/analytics_journal.h).
 
 Usage: check_journal.py JOURNAL DUMP_JSON [--events EVENT_JOURNAL QUEUE_FILE]
 Every key must hold the value of its last acknowledged write (absent after an acknowledged

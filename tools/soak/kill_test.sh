@@ -2,9 +2,9 @@
 # The desktop game killed with SIGKILL at random moments while it is played, then opened again:
 # the store must open every time and every key must hold the value of its last write that returned.
 # The analytics queue must hold every event it acknowledged as stored, none of them twice.
-# The game notes its writes in a journal (BALLSORT_WRITE_JOURNAL, backends/desktop/core/write_journal.h)
+# The game notes its writes in a journal (BALLSORT_WRITE_JOURNAL, backends/native/write_journal.h)
 # and the queue the events it stored in another (BALLSORT_EVENT_JOURNAL,
-# backends/services/analytics_journal.h); check_journal.py compares the store and the queue with them
+# backends/native/analytics_journal.h); check_journal.py compares the store and the queue with them
 # after each kill. Play is scripted mouse input through xdotool: the fixture level's solution and the buttons the simulator lists (a screen opened and its
 # switches flipped), in random order, with clicks anywhere between.
 # Every few runs the data folder starts empty, so the first-run writes are killed into too.

@@ -8,6 +8,10 @@
 //  [x] vsync, with a 60 fps cap when the driver ignores it
 //  [x] left mouse button and mouse moves as pointer events, keys by platform name, resize, quit
 //  [x] PNG screenshot of the frame just drawn
+//  [ ] window events besides close and resize: minimised, hidden, focus lost or regained (the
+//      game runs on at full speed behind another window; the browser pauses game time instead)
+//  [ ] touch as its own input (touch screens arrive as left-button mouse events), several pointers
+//  [ ] full screen, and the window's size and place remembered between runs
 //
 // Loop:   while (!window.quitRequested()) { for (e : window.pollEvents()) ...; draw; window.swap(); }
 #pragma once

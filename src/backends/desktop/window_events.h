@@ -1,17 +1,12 @@
-// What the desktop window reports each frame, in terms that know nothing of SDL: pointer presses
-// and moves in drawable pixels (origin top left, as the UI and camera rays use), key names as the
-// platform's Input expects them, resizes and the request to quit.
+// What the desktop window reports each frame, in terms that know nothing of SDL: the engine's host
+// events (pointer presses and moves in drawable pixels, key names as the platform's Input expects
+// them, resizes and the request to quit), delivered as every host delivers them.
 #pragma once
 
-#include <string>
+#include "engine/host_event.h"
 
 namespace bs::desktop {
 
-struct WindowEvent {
-    enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Resized, Quit };
-    Type type = Type::PointerMove;
-    float x = 0, y = 0;  // pointer position in drawable pixels; for Resized the new drawable size
-    std::string key;     // "A".."Z", "0".."9", "Escape", "Space", "Return", "Backspace", or SDL's name
-};
+using WindowEvent = HostEvent;
 
 }  // namespace bs::desktop

@@ -36,17 +36,21 @@ void GlRenderer::draw(const DrawList& list) {
     if (ready_) renderPicturesShownIn(list);
     width_ = std::max(list.width, 0);
     height_ = std::max(list.height, 0);
-    glViewport(0, 0, width_, height_);
-    const Color& c = list.camera.clear;
-    glClearColor(c.r, c.g, c.b, 1);
-    glClearDepthf(1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearToCamera(list, width_, height_);
     if (!ready_ || width_ == 0 || height_ == 0) return;
     scene_->draw(list, *meshes_);
     particles_->draw(list);
     ui_->draw(list);
     meshes_->endFrame();
+}
+
+void GlRenderer::clearToCamera(const DrawList& list, int width, int height) {
+    glViewport(0, 0, width, height);
+    const Color& c = list.camera.clear;
+    glClearColor(c.r, c.g, c.b, 1);
+    glClearDepthf(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderer::finish() const { glFinish(); }

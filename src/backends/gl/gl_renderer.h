@@ -8,6 +8,8 @@
 //  [x] readPixels() of the last frame for screenshots and pixel tests
 //  [x] named textures for the full-screen overlay
 //  [x] pictures rendered once off screen into named textures that UI quads show as sprites
+//  [ ] shadows cast by lights (only the glass meshes' soft contact shadow)
+//  [ ] its GL objects made again on a new context (the host keeps one context for its life)
 #pragma once
 
 #include <cstdint>
@@ -65,6 +67,8 @@ private:
         std::function<DrawList()> picture;
     };
     void renderPicturesShownIn(const DrawList& list);
+    // The target's viewport, cleared to the camera's background and the far depth.
+    static void clearToCamera(const DrawList& list, int width, int height);
     std::map<std::string, PendingPicture> pendingPictures_;
     std::unique_ptr<MeshCache> meshes_;
     std::unique_ptr<ScenePass> scene_;

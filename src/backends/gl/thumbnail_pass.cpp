@@ -25,12 +25,7 @@ void GlRenderer::renderToTexture(const std::string& name, int width, int height,
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
 
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        glViewport(0, 0, width, height);
-        const Color& c = list.camera.clear;
-        glClearColor(c.r, c.g, c.b, 1);
-        glClearDepthf(1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clearToCamera(list, width, height);
         scene_->draw(list, *meshes_);
         ui_->setTexture(name, width, height, readFramebuffer(width, height));
     } else {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/host_event.h"
+
 namespace bs {
 
 HeadlessHost::HeadlessHost(int fps, PreferenceStore* store, std::shared_ptr<services::RemoteScript> remote)
@@ -9,17 +11,12 @@ HeadlessHost::HeadlessHost(int fps, PreferenceStore* store, std::shared_ptr<serv
     engine_->setPreferenceStore(store ? store : &memoryStore_);
     engine_->services().provide<Vibrator>(vibrator_);
     engine_->services().provide<AnalyticsSink>(analytics_);
-    ads_ = std::make_shared<services::ScriptedAdNetwork>(*engine_);
-    remote_ = std::make_shared<services::ScriptedRemoteConfig>(*engine_, std::move(remote));
-    engine_->services().provide<AdNetwork>(ads_);
-    engine_->services().provide<RemoteConfig>(remote_);
-    engine_->services().provide<UrlOpener>(urls_);
+    scripted_ = services::provideScriptedServices(*engine_, std::move(remote));
 }
 
 HeadlessHost::~HeadlessHost() {
     // The engine's services go with it; these handles must not keep them past it.
-    ads_.reset();
-    remote_.reset();
+    scripted_ = {};
 }
 
 void HeadlessHost::frames(int count) {
@@ -35,12 +32,12 @@ void HeadlessHost::advance(float seconds) {
     frames(n);
 }
 
-void HeadlessHost::tapAt(float x, float y) { engine_->pressPointer(x, y); }
+void HeadlessHost::tapAt(float x, float y) { deliver(*engine_, {HostEvent::Type::PointerDown, x, y, {}}); }
 
 void HeadlessHost::key(const std::string& name) {
-    engine_->pressKey(name);
+    deliver(*engine_, {HostEvent::Type::KeyDown, 0, 0, name});
     frames(1);
-    engine_->releaseKey(name);
+    deliver(*engine_, {HostEvent::Type::KeyUp, 0, 0, name});
 }
 
 std::vector<std::string> HeadlessHost::takeHaptics() {

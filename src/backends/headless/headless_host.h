@@ -6,18 +6,19 @@
 // [x] pointer presses and keys from a script  [x] preference store (in memory unless one is supplied)  [x] vibrator (records
 // every pulse)  [x] analytics sink (records every event)  [x] ad network (scripted: fills only when
 // told)  [x] remote configuration (scripted outcomes)  [x] open URL (records every address)
+// [ ] pixels: the draw list is built but nothing draws it (the pixel tests use the desktop window)
+// [ ] a wall clock: game time moves only by whole frames
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "backends/services/script_services.h"
 #include "engine/engine_host.h"
-#include "backends/services/scripted_ad_network.h"
-#include "backends/services/scripted_remote_config.h"
 #include "platform/analytics.h"
-#include "platform/haptics.h"
 #include "platform/open_url.h"
+#include "platform/vibrator.h"
 
 namespace bs {
 
@@ -65,18 +66,16 @@ public:
     std::vector<HapticPulse> takePulses();
     RecordingVibrator& vibrator() { return *vibrator_; }
     AnalyticsRecorder& analytics() { return *analytics_; }
-    services::ScriptedAdNetwork& ads() { return *ads_; }
-    services::ScriptedRemoteConfig& remote() { return *remote_; }
-    RecordingUrlOpener& urls() { return *urls_; }
+    services::ScriptedAdNetwork& ads() { return *scripted_.ads; }
+    services::ScriptedRemoteConfig& remote() { return *scripted_.remote; }
+    RecordingUrlOpener& urls() { return *scripted_.urls; }
 
 private:
     std::shared_ptr<RecordingVibrator> vibrator_ = std::make_shared<RecordingVibrator>();
     std::shared_ptr<AnalyticsRecorder> analytics_ = std::make_shared<AnalyticsRecorder>();
     MemoryPreferenceStore memoryStore_;
-    std::shared_ptr<RecordingUrlOpener> urls_ = std::make_shared<RecordingUrlOpener>();
     std::unique_ptr<EngineHost> engine_;  // after what it uses, so it goes first
-    std::shared_ptr<services::ScriptedAdNetwork> ads_;
-    std::shared_ptr<services::ScriptedRemoteConfig> remote_;
+    services::ScriptedServices scripted_;
     DrawList drawList_;
     float frameTime_;
     size_t hapticsTaken_ = 0;

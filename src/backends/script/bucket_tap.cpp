@@ -14,12 +14,6 @@ namespace bs::script {
 
 namespace {
 
-Camera* activeCamera(Scene& scene) {
-    for (Camera* c : scene.findComponents<Camera>())
-        if (c->isActiveAndEnabled()) return c;
-    return nullptr;
-}
-
 // The screen rects of the UI that takes a press: enabled buttons and panels that block presses.
 std::vector<Rect> pressTakingRects(Engine& engine) {
     std::vector<Rect> out;

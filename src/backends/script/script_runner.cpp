@@ -7,10 +7,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/game_manager.h"
 #include "backends/script/bucket_tap.h"
+#include "backends/script/game_view.h"
 #include "board/bucket.h"
 #include "board/level_manager.h"
+#include "engine/host_event.h"
 #include "platform/log.h"
 #include "platform/widgets.h"
 
@@ -36,11 +37,6 @@ bool parseNumber(const std::string& text, T& out) {
 std::string shown(const std::string& text, size_t keep = 40) {
     if (text.size() <= keep) return text;
     return text.substr(0, keep) + "... (" + std::to_string(text.size()) + " characters)";
-}
-
-GameManager* controllerOf(Engine& engine) {
-    SceneObject* o = engine.scene().find("GameManager");
-    return o ? o->getComponent<GameManager>() : nullptr;
 }
 
 }  // namespace
@@ -165,7 +161,7 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
             error = "tap-at: the point must be two finite numbers";
             return false;
         }
-        engine().pressPointer(x, y);
+        deliver(engine(), {HostEvent::Type::PointerDown, x, y, {}});
         host_.frames(1);
         return true;
     }
@@ -173,9 +169,9 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     if (cmd == "call") return arity(1) && callOperation(w[1], error);
     // key
     if (!arity(1)) return false;
-    engine().pressKey(w[1]);
+    deliver(engine(), {HostEvent::Type::KeyDown, 0, 0, w[1]});
     host_.frames(1);
-    engine().releaseKey(w[1]);
+    deliver(engine(), {HostEvent::Type::KeyUp, 0, 0, w[1]});
     return true;
 }
 
@@ -183,7 +179,7 @@ bool ScriptRunner::tapBucket(const std::string& which, std::string& error) {
     Vec2 point;
     std::string name;
     if (!bucketPoint(which, point, name, error, "tap")) return false;
-    engine().pressPointer(point.x, point.y);
+    deliver(engine(), {HostEvent::Type::PointerDown, point.x, point.y, {}});
     host_.frames(1);
     return true;
 }
@@ -191,8 +187,7 @@ bool ScriptRunner::tapBucket(const std::string& which, std::string& error) {
 bool ScriptRunner::bucketPoint(const std::string& which, Vec2& point, std::string& name, std::string& error,
                             const std::string& cmd) {
     EngineHost& engine = this->engine();
-    GameManager* gm = controllerOf(engine);
-    LevelManager* level = gm ? gm->levelManager() : nullptr;
+    LevelManager* level = boardOf(engine);
     Bucket* target = nullptr;
     if (!which.empty() && which[0] == '#') {
         size_t index = 0;
@@ -245,7 +240,7 @@ bool ScriptRunner::pressButton(const std::string& name, std::string& error) {
         error = "press: no active UI button on an object named " + shown(name);
         return false;
     }
-    engine.pressPointer(r.x + r.w / 2, r.y + r.h / 2);
+    deliver(engine, {HostEvent::Type::PointerDown, r.x + r.w / 2, r.y + r.h / 2, {}});
     host_.frames(1);
     return true;
 }

@@ -1,6 +1,18 @@
 #include "backends/services/script_services.h"
 
+#include "engine/engine_host.h"
+
 namespace bs::services {
+
+ScriptedServices provideScriptedServices(EngineHost& engine, std::shared_ptr<RemoteScript> remote) {
+    ScriptedServices s{std::make_shared<ScriptedAdNetwork>(engine),
+                       std::make_shared<ScriptedRemoteConfig>(engine, std::move(remote)),
+                       std::make_shared<RecordingUrlOpener>()};
+    engine.services().provide<AdNetwork>(s.ads);
+    engine.services().provide<RemoteConfig>(s.remote);
+    engine.services().provide<UrlOpener>(s.urls);
+    return s;
+}
 
 const char* scriptServicesLanguage() {
     return "  remote KEY VALUE    what the next successful remote fetch serves for KEY\n"

@@ -18,11 +18,25 @@
 
 #include "backends/services/scripted_ad_network.h"
 #include "backends/services/scripted_remote_config.h"
+#include "platform/open_url.h"
 
 namespace bs::services {
 
 // The commands above, for --help texts.
 const char* scriptServicesLanguage();
+
+// The scripted services of one application run, provided the same way by every scripted host (the
+// headless host, the desktop window's script host): the ad network that fills only when told, the
+// remote configuration that follows its script, and an address handler that records every address.
+struct ScriptedServices {
+    std::shared_ptr<ScriptedAdNetwork> ads;
+    std::shared_ptr<ScriptedRemoteConfig> remote;
+    std::shared_ptr<RecordingUrlOpener> urls;
+};
+
+// Makes them for `engine` and provides them to it. `remote`: the script of the remote configuration
+// when it outlives this run (a restart); null, a script of this run's own.
+ScriptedServices provideScriptedServices(EngineHost& engine, std::shared_ptr<RemoteScript> remote = nullptr);
 
 class ScriptServices {
 public:

@@ -2,7 +2,7 @@
 // amplitude, so the patterns come as durations alone, which keeps their order of strength.
 #pragma once
 
-#include "platform/haptics.h"
+#include "platform/vibrator.h"
 
 namespace bs::web {
 

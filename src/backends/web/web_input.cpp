@@ -10,9 +10,9 @@ namespace {
 
 PageEvent::Type touchType(int eventType) {
     switch (eventType) {
-        case EMSCRIPTEN_EVENT_TOUCHSTART: return PageEvent::Type::Press;
-        case EMSCRIPTEN_EVENT_TOUCHMOVE: return PageEvent::Type::Move;
-        default: return PageEvent::Type::Release;  // end or cancel
+        case EMSCRIPTEN_EVENT_TOUCHSTART: return PageEvent::Type::PointerDown;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE: return PageEvent::Type::PointerMove;
+        default: return PageEvent::Type::PointerUp;  // end or cancel
     }
 }
 
@@ -28,11 +28,11 @@ EM_BOOL onTouch(int eventType, const EmscriptenTouchEvent* e, void* user) {
 EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* e, void* user) {
     auto* input = static_cast<WebInput*>(user);
     if (eventType == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        input->pointer(PageEvent::Type::Move, double(e->targetX), double(e->targetY));
+        input->pointer(PageEvent::Type::PointerMove, double(e->targetX), double(e->targetY));
         return EM_FALSE;
     }
     if (e->button != 0) return EM_FALSE;
-    input->pointer(eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? PageEvent::Type::Press : PageEvent::Type::Release,
+    input->pointer(eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? PageEvent::Type::PointerDown : PageEvent::Type::PointerUp,
                    double(e->targetX), double(e->targetY));
     return EM_TRUE;
 }

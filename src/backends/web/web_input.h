@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "backends/web/web_canvas.h"
+#include "engine/host_event.h"
 
 namespace bs::web {
 
-struct PageEvent {
-    enum class Type { Press, Move, Release, KeyDown, KeyUp };
-    Type type;
-    float x = 0, y = 0;
-    std::string key;
-};
+// The page's events are the engine's host events: presses, moves, releases and keys.
+using PageEvent = HostEvent;
 
 class WebInput {
 public:

@@ -1,7 +1,5 @@
 #include "backends/web/web_probe.h"
 
-#include <initializer_list>
-#include <utility>
 #include <vector>
 
 #include <emscripten/emscripten.h>
@@ -9,6 +7,7 @@
 
 #include "app/game_manager.h"
 #include "backends/script/bucket_tap.h"
+#include "backends/script/game_view.h"
 #include "backends/web/web_canvas.h"
 #include "board/ball.h"
 #include "board/bucket.h"
@@ -104,48 +103,35 @@ Json controller(const GameManager& gm) {
             {"levelEnded", gm.levelEnded()}};
 }
 
-Json texts(const GameManager& gm) {
+Json texts(const script::GameView& view) {
     Json out = Json::object();
-    for (const auto& [name, label] : std::initializer_list<std::pair<const char*, const Ref<TextLabel>*>>{
-             {"LevelString", &gm.LevelString},
-             {"LevelStringEndUI", &gm.LevelStringEndUI},
-             {"UserCoin", &gm.UserCoin},
-             {"coinThemeText", &gm.coinThemeText},
-             {"finish_rewarded_percent_text", &gm.finish_rewarded_percent_text},
-             {"finish_rewarded_coin_text", &gm.finish_rewarded_coin_text}})
-        out[name] = *label ? Json((*label)->text) : Json(nullptr);
+    for (const char* field : {"LevelString", "LevelStringEndUI", "UserCoin", "coinThemeText", "finish_rewarded_percent_text",
+                              "finish_rewarded_coin_text"}) {
+        const TextLabel* label = view.label(field);
+        out[field] = label ? Json(label->text) : Json(nullptr);
+    }
     return out;
 }
 
-Json screens(const GameManager& gm) {
+// Whether each screen shows: active in the hierarchy, as a player sees it.
+Json screens(const script::GameView& view) {
     Json out = Json::object();
-    for (const auto& [name, screen] : std::initializer_list<std::pair<const char*, const Ref<SceneObject>*>>{
-             {"UITutorial", &gm.UITutorial},
-             {"TutorialLevel", &gm.TutorialLevel},
-             {"UiAllLevelsFinished", &gm.UiAllLevelsFinished},
-             {"UiNextLevel", &gm.UiNextLevel},
-             {"uiNextLevelButton", &gm.uiNextLevelButton},
-             {"UiRateUs", &gm.UiRateUs},
-             {"UIsupriseResult", &gm.UIsupriseResult},
-             {"UiThemes", &gm.UiThemes},
-             {"uiBallSelection", &gm.uiBallSelection},
-             {"uiBucketSelection", &gm.uiBucketSelection},
-             {"UiSettings", &gm.UiSettings},
-             {"UiNoVibrationSprite", &gm.UiNoVibrationSprite}})
-        out[name] = *screen ? Json((*screen)->activeInHierarchy()) : Json(nullptr);
+    for (const char* field : {"UITutorial", "TutorialLevel", "UiAllLevelsFinished", "UiNextLevel", "uiNextLevelButton", "UiRateUs",
+                              "UIsupriseResult", "UiThemes", "uiBallSelection", "uiBucketSelection", "UiSettings",
+                              "UiNoVibrationSprite"}) {
+        const SceneObject* screen = view.screen(field);
+        out[field] = screen ? Json(screen->activeInHierarchy()) : Json(nullptr);
+    }
     return out;
 }
 
-Json board(EngineHost& engine, const GameManager& gm, const Pixels& px) {
-    const LevelManager* lm = gm.levelManager();
+Json board(EngineHost& engine, const script::GameView& view, const Pixels& px) {
+    const LevelManager* lm = view.board();
     if (!lm) return nullptr;
     Json buckets = Json::array();
-    for (const Ref<Bucket>& ref : lm->buckets) {
-        const Bucket* b = ref.get();
-        if (!b) continue;
+    for (const Bucket* b : view.buckets()) {
         Json balls = Json::array();  // colour ids, bottom first
-        for (const Ref<Ball>& ball : b->balls)
-            if (ball) balls.push_back(ball->color);
+        for (const Ball* ball : script::GameView::balls(*b)) balls.push_back(ball->color);
         const auto tap = script::bucketTapPoint(engine, *b);
         buckets.push_back({{"name", b->n()},
                            {"bucket_id", b->bucket_id},
@@ -167,15 +153,16 @@ const char* WebProbe::read() {
     j["t"] = engine_.preciseTime();
     j["frame"] = engine_.frame();
     j["scene_loads"] = engine_.sceneLoads();
-    SceneObject* o = engine_.scene().find("GameManager");
-    const GameManager* gm = o ? o->getComponent<GameManager>() : nullptr;
+    const script::GameView view(&engine_);
+    const GameManager* gm = view.controller();
     j["GameManager"] = gm ? controller(*gm) : Json(nullptr);
-    j["texts"] = gm ? texts(*gm) : Json(nullptr);
-    j["active"] = gm ? screens(*gm) : Json(nullptr);
+    j["texts"] = gm ? texts(view) : Json(nullptr);
+    j["active"] = gm ? screens(view) : Json(nullptr);
     j["save_problem"] = engine_.prefs().saveProblem();
     j["buttons"] = tappableButtons(engine_, px);
-    j["level"] = gm ? board(engine_, *gm, px) : Json(nullptr);
-    j["held"] = gm && gm->isPicked && gm->ball ? Json{{"color", gm->ball->color}, {"bucket_id", gm->ball->bucket_id}} : Json(nullptr);
+    j["level"] = gm ? board(engine_, view, px) : Json(nullptr);
+    const Ball* held = view.held();
+    j["held"] = held ? Json{{"color", held->color}, {"bucket_id", held->bucket_id}} : Json(nullptr);
     text_ = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return text_.c_str();
 }

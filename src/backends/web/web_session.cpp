@@ -9,20 +9,20 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include "app/fresh_run.h"
+#include "backends/boot/boot_game.h"
 #include "backends/common/folder_assets.h"
-#include "backends/desktop/game/theme_pictures.h"
 #include "backends/web/browser_ad_network.h"
 #include "backends/web/browser_analytics.h"
 #include "backends/web/browser_url_opener.h"
 #include "backends/web/browser_vibrator.h"
 #include "backends/web/page.h"
+#include "backends/windowed/theme_pictures.h"
 #include "content/assets.h"
-#include "content/game_setup.h"
-#include "platform/haptics.h"
+#include "engine/host_event.h"
 #include "platform/log.h"
 #include "platform/open_url.h"
 #include "platform/services_settings.h"
+#include "platform/vibrator.h"
 
 namespace bs::web {
 
@@ -53,18 +53,18 @@ bool WebSession::initialise() {
         showPageMessage("Ball Sort 3D could not set up its drawing on this browser's WebGL 2.");
         return false;
     }
-    desktop::renderThemePictures(renderer_);  // the theme buttons' pictures, drawn when first shown
+    windowed::renderThemePictures(renderer_);  // the theme buttons' pictures, drawn when first shown
     prefs_ = std::make_unique<LocalStoragePrefs>();
 
-    startFreshRun();
     engine_ = std::make_unique<EngineHost>();
-    engine_->setPreferenceStore(prefs_.get());
     engine_->services().provide<Vibrator>(std::make_shared<BrowserVibrator>());
     provideServices();
-    engine_->resources().setAssetSource(std::make_shared<FolderAssets>(kEmbeddedAssets));
-    content::installGame(*engine_);
-    engine_->setScreenSize(canvas_.size().width, canvas_.size().height);
-    engine_->launch();
+    GameBoot boot;
+    boot.store = prefs_.get();
+    boot.assets = std::make_shared<FolderAssets>(kEmbeddedAssets);
+    boot.width = canvas_.size().width;
+    boot.height = canvas_.size().height;
+    bootGame(*engine_, boot);
 
     input_.attach(canvas_);
     probe_ = std::make_unique<WebProbe>(*engine_, canvas_);
@@ -96,16 +96,9 @@ void WebSession::setHidden(bool hidden) {
 void WebSession::frame(double nowMs) {
     if (hidden_) return;
     const double startedMs = emscripten_get_now();
-    if (canvas_.syncSize()) engine_->setScreenSize(canvas_.size().width, canvas_.size().height);
-    for (const PageEvent& e : input_.take()) {
-        switch (e.type) {
-            case PageEvent::Type::Press: engine_->pressPointer(e.x, e.y); break;
-            case PageEvent::Type::Move: engine_->movePointer(e.x, e.y); break;
-            case PageEvent::Type::Release: engine_->releasePointer(e.x, e.y); break;
-            case PageEvent::Type::KeyDown: engine_->pressKey(e.key); break;
-            case PageEvent::Type::KeyUp: engine_->releaseKey(e.key); break;
-        }
-    }
+    if (canvas_.syncSize())
+        deliver(*engine_, {HostEvent::Type::Resized, float(canvas_.size().width), float(canvas_.size().height), {}});
+    for (const PageEvent& e : input_.take()) deliver(*engine_, e);
     const double dt = lastFrameMs_ < 0 ? kFirstFrameSeconds : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
     lastFrameMs_ = nowMs;
     // The services' callbacks come in here, on the page's one thread, before the step that

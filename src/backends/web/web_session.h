@@ -21,6 +21,9 @@
 //  [x] the built-in ad network, its timers run from the frame loop (the page has no threads)
 //  [x] analytics events kept in local storage, a bounded queue
 //  [x] a read-only probe of the screen and the board for the browser tests (window.ballsortProbe)
+//  [ ] vibration strength (a page can only set durations)
+//  [ ] analytics upload: events stay in the page's storage
+//  [ ] a lost WebGL context restored (the canvas stays blank until the page is reloaded)
 //
 // Initialise once, then frame() from each animation frame; the page owns the session until it closes.
 #pragma once

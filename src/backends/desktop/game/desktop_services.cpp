@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "backends/desktop/core/damaged_file.h"
-#include "backends/desktop/core/data_dir.h"
-#include "backends/services/analytics_build.h"
-#include "backends/services/analytics_identity.h"
-#include "backends/services/analytics_journal.h"
-#include "backends/services/analytics_queue.h"
-#include "backends/services/desktop_url_opener.h"
-#include "backends/services/remote_config_service.h"
+#include "backends/native/analytics_build.h"
+#include "backends/native/analytics_identity.h"
+#include "backends/native/analytics_journal.h"
+#include "backends/native/analytics_queue.h"
+#include "backends/native/damaged_file.h"
+#include "backends/native/data_dir.h"
+#include "backends/native/desktop_url_opener.h"
+#include "backends/native/remote_config_service.h"
 #include "backends/services/settings_file.h"
 #include "backends/services/simulated_ad_network.h"
 #include "engine/engine_host.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "backends/desktop/core/data_folder_lock.h"
+#include "backends/native/data_folder_lock.h"
 #include "backends/desktop/game/game_options.h"
 
 namespace bs::desktop {

@@ -49,61 +49,196 @@ std::string folderProblem(const std::string& flag, const std::string& dir) {
     return {};
 }
 
+// The values of the option being read. Each read that fails leaves its reason in `error`.
+class OptionValues {
+public:
+    OptionValues(const std::vector<Argument>& args, size_t& at, std::string& error)
+        : args_(args), at_(at), error_(error), name_(args[at].text) {}
+
+    // The next argument as this option's value: an attached one, or any that is not an option.
+    const std::string* next() {
+        if (at_ + 1 >= args_.size() || (!args_[at_ + 1].attached && args_[at_ + 1].text.starts_with("--"))) {
+            error_ = name_ + " needs a value";
+            return nullptr;
+        }
+        return &args_[++at_].text;
+    }
+    // A file or folder name may not be empty: "" would silently mean the default.
+    bool path(std::string& into, const char* kind) {
+        const std::string* v = next();
+        if (!v) return false;
+        if (v->empty()) return fail(name_ + " needs a " + kind);
+        into = *v;
+        return true;
+    }
+    // A number that `fits`; `message` when the value is not one.
+    template <class T, class Fits>
+    bool number(T& into, const char* message, Fits fits) {
+        const std::string* v = next();
+        if (!v) return false;
+        if (!bs::desktop::number(*v, into) || !fits(into)) return fail(message);
+        return true;
+    }
+    bool fail(const std::string& message) {
+        error_ = message;
+        return false;
+    }
+
+private:
+    const std::vector<Argument>& args_;
+    size_t& at_;
+    std::string& error_;
+    std::string name_;
+};
+
+// One option of the command line: its name, its lines of the usage text (none for an alias), and
+// how it reads its values into the options.
+struct Option {
+    const char* name;
+    const char* usage;
+    bool takesValues;
+    bool (*read)(OptionValues& in, GameOptions& out);
+};
+
+const Option kOptions[] = {
+    {"--data-dir",
+     "  --data-dir DIR         keep saved progress in DIR (default $XDG_DATA_HOME/ballsort,\n"
+     "                         or BALLSORT_DATA_DIR when set); with --screenshot, the script's\n"
+     "                         store (without it a screenshot never touches saved progress)\n",
+     true,
+     [](OptionValues& in, GameOptions& out) {
+         std::string dir;
+         if (!in.path(dir, "folder")) return false;
+         out.dataDir = dir;
+         return true;
+     }},
+    {"--levels", "  --levels DIR           read the level containers from DIR\n", true,
+     [](OptionValues& in, GameOptions& out) {
+         std::string dir;
+         if (!in.path(dir, "folder")) return false;
+         out.levelsDir = dir;
+         return true;
+     }},
+    {"--services",
+     "  --services FILE        services settings (ad units, remote configuration, analytics upload;\n"
+     "                         default services.json in the data folder)\n",
+     true,
+     [](OptionValues& in, GameOptions& out) {
+         std::string file;
+         if (!in.path(file, "file name")) return false;
+         out.servicesFile = file;
+         return true;
+     }},
+    {"--scene",
+     "  --scene NAME           start in scene NAME: game (the default), ad-test (the ad test scene),\n"
+     "                         debug (the development probes) or catalogue (every bucket and ball\n"
+     "                         theme side by side)\n",
+     true,
+     [](OptionValues& in, GameOptions& out) {
+         const std::string* v = in.next();
+         if (!v) return false;
+         const std::optional<int> scene = content::sceneByName(*v);
+         if (!scene) return in.fail("--scene needs game, ad-test, debug, catalogue or the number of one of them, not " + *v);
+         out.scene = *scene;
+         return true;
+     }},
+    {"--catalogue", "  --catalogue            the same as --scene catalogue\n", false,
+     [](OptionValues&, GameOptions& out) {
+         out.scene = content::kCatalogueScene;
+         return true;
+     }},
+    {"--windowed", "  --windowed W H         window size in screen points (default 540 960)\n", true,
+     [](OptionValues& in, GameOptions& out) {
+         const std::string* w = in.next();
+         const std::string* h = w ? in.next() : nullptr;
+         if (!h || !number(*w, out.width) || !number(*h, out.height) || out.width < 64 || out.height < 64 ||
+             out.width > 8192 || out.height > 8192)
+             return in.fail("--windowed needs a width and a height from 64 to 8192");
+         return true;
+     }},
+    {"--seed", "  --seed N               seed the game's random numbers\n", true,
+     [](OptionValues& in, GameOptions& out) {
+         uint64_t seed = 0;
+         if (!in.number(seed, "--seed needs a whole number", [](uint64_t) { return true; })) return false;
+         out.seed = seed;
+         return true;
+     }},
+    {"--msaa",
+     "  --msaa N               multisampling: 0, 2, 4 or 8 samples per pixel (default 4 with a GPU,\n"
+     "                         0 on a software renderer, where it halves the frame rate)\n",
+     true,
+     [](OptionValues& in, GameOptions& out) {
+         return in.number(out.msaa, "--msaa needs 0, 2, 4 or 8", [](int n) { return n == 0 || n == 2 || n == 4 || n == 8; });
+     }},
+    {"--screenshot",
+     "  --screenshot FILE.png  run --script (ballsort-sim's language), then --after SECONDS of\n"
+     "                         game time, save the picture and exit\n",
+     true, [](OptionValues& in, GameOptions& out) { return in.path(out.screenshot, "file name"); }},
+    {"--after", "  --after SECONDS        game time to run before the screenshot\n", true,
+     [](OptionValues& in, GameOptions& out) {
+         return in.number(out.after, "--after needs seconds from 0 to 3600", [](float s) { return s >= 0 && s <= 3600; });
+     }},
+    {"--script", "  --script FILE          script for the screenshot (without one the game just launches)\n", true,
+     [](OptionValues& in, GameOptions& out) { return in.path(out.script, "file name"); }},
+    {"--bench-frames", "  --bench-frames N       after the script, draw N frames and print their timing as JSON\n", true,
+     [](OptionValues& in, GameOptions& out) {
+         return in.number(out.benchFrames, "--bench-frames needs a frame count from 1 to 100000",
+                          [](int n) { return n >= 1 && n <= 100000; });
+     }},
+    {"--bench-move",
+     "  --bench-move A B       during those frames keep moving a ball from bucket A to B and back\n"
+     "                         (buckets as the script's tap takes them: a name or #K)\n",
+     true,
+     [](OptionValues& in, GameOptions& out) {
+         const std::string* from = in.next();
+         if (!from) return false;
+         out.benchFrom = *from;
+         const std::string* to = in.next();
+         if (!to) return false;
+         out.benchTo = *to;
+         return true;
+     }},
+    {"--help", "  --help                 this text\n", false,
+     [](OptionValues&, GameOptions& out) {
+         out.help = true;
+         return true;
+     }},
+    {"-h", nullptr, false,
+     [](OptionValues&, GameOptions& out) {
+         out.help = true;
+         return true;
+     }},
+};
+
+const Option* findOption(const std::string& name) {
+    for (const Option& option : kOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+std::string usageText() {
+    std::string text = "usage: ballsort [options]       (every --option VALUE may also be written --option=VALUE)\n";
+    for (const Option& option : kOptions)
+        if (option.usage) text += option.usage;
+    text +=
+        "The game needs a display: without one, run it under Xvfb (xvfb-run -a ballsort ...), or set\n"
+        "SDL_VIDEODRIVER=offscreen to run with no window at all.\n";
+    return text;
+}
+
 }  // namespace
 
 const char* gameUsage() {
-    return "usage: ballsort [options]       (every --option VALUE may also be written --option=VALUE)\n"
-           "  --data-dir DIR         keep saved progress in DIR (default $XDG_DATA_HOME/ballsort,\n"
-           "                         or BALLSORT_DATA_DIR when set); with --screenshot, the script's\n"
-           "                         store (without it a screenshot never touches saved progress)\n"
-           "  --levels DIR           read the level containers from DIR\n"
-           "  --services FILE        services settings (ad units, remote configuration, analytics upload;\n"
-           "                         default services.json in the data folder)\n"
-           "  --scene NAME           start in scene NAME: game (the default), ad-test (the ad test scene),\n"
-           "                         debug (the development probes) or catalogue (every bucket and ball\n"
-           "                         theme side by side)\n"
-           "  --catalogue            the same as --scene catalogue\n"
-           "  --windowed W H         window size in screen points (default 540 960)\n"
-           "  --seed N               seed the game's random numbers\n"
-           "  --msaa N               multisampling: 0, 2, 4 or 8 samples per pixel (default 4 with a GPU,\n"
-           "                         0 on a software renderer, where it halves the frame rate)\n"
-           "  --screenshot FILE.png  run --script (ballsort-sim's language), then --after SECONDS of\n"
-           "                         game time, save the picture and exit\n"
-           "  --after SECONDS        game time to run before the screenshot\n"
-           "  --script FILE          script for the screenshot (without one the game just launches)\n"
-           "  --bench-frames N       after the script, draw N frames and print their timing as JSON\n"
-           "  --bench-move A B       during those frames keep moving a ball from bucket A to B and back\n"
-           "                         (buckets as the script's tap takes them: a name or #K)\n"
-           "  --help                 this text\n"
-           "The game needs a display: without one, run it under Xvfb (xvfb-run -a ballsort ...), or set\n"
-           "SDL_VIDEODRIVER=offscreen to run with no window at all.\n";
+    static const std::string text = usageText();
+    return text.c_str();
 }
 
 bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std::string& error) {
     const std::vector<Argument> args = splitArguments(argc, argv);
-    size_t i = 0;
-    auto value = [&](std::string_view name) -> const std::string* {
-        if (i + 1 >= args.size() || (!args[i + 1].attached && args[i + 1].text.starts_with("--"))) {
-            error = std::string(name) + " needs a value";
-            return nullptr;
-        }
-        return &args[++i].text;
-    };
-    // A file or folder name may not be empty: "" would silently mean the default.
-    auto path = [&](std::string_view name, std::string& into) {
-        const std::string* v = value(name);
-        if (!v) return false;
-        if (v->empty()) {
-            error = std::string(name) + " needs a " + (name == "--data-dir" || name == "--levels" ? "folder" : "file name");
-            return false;
-        }
-        into = *v;
-        return true;
-    };
-    for (; i < args.size(); ++i) {
+    for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i].text;
-        const bool takesNoValue = arg == "--help" || arg == "-h" || arg == "--catalogue";
-        if (takesNoValue && i + 1 < args.size() && args[i + 1].attached) {
+        const Option* option = findOption(arg);
+        if (option && !option->takesValues && i + 1 < args.size() && args[i + 1].attached) {
             error = arg + " takes no value";
             return false;
         }
@@ -111,80 +246,12 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
             error = "unexpected value " + arg;
             return false;
         }
-        if (arg == "--catalogue") {
-            out.scene = content::kCatalogueScene;
-        } else if (takesNoValue) {
-            out.help = true;
-        } else if (arg == "--data-dir") {
-            std::string dir;
-            if (!path(arg, dir)) return false;
-            out.dataDir = dir;
-        } else if (arg == "--levels") {
-            std::string dir;
-            if (!path(arg, dir)) return false;
-            out.levelsDir = dir;
-        } else if (arg == "--services") {
-            std::string file;
-            if (!path(arg, file)) return false;
-            out.servicesFile = file;
-        } else if (arg == "--scene") {
-            const std::string* v = value(arg);
-            if (!v) return false;
-            const std::optional<int> scene = content::sceneByName(*v);
-            if (!scene) {
-                error = "--scene needs game, ad-test, debug, catalogue or the number of one of them, not " + *v;
-                return false;
-            }
-            out.scene = *scene;
-        } else if (arg == "--windowed") {
-            const std::string* w = value(arg);
-            const std::string* h = w ? value(arg) : nullptr;
-            if (!h || !number(*w, out.width) || !number(*h, out.height) || out.width < 64 || out.height < 64 ||
-                out.width > 8192 || out.height > 8192) {
-                error = "--windowed needs a width and a height from 64 to 8192";
-                return false;
-            }
-        } else if (arg == "--seed") {
-            const std::string* v = value(arg);
-            uint64_t seed = 0;
-            if (!v || !number(*v, seed)) {
-                if (v) error = "--seed needs a whole number";
-                return false;
-            }
-            out.seed = seed;
-        } else if (arg == "--screenshot") {
-            if (!path(arg, out.screenshot)) return false;
-        } else if (arg == "--after") {
-            const std::string* v = value(arg);
-            if (!v || !number(*v, out.after) || !(out.after >= 0) || out.after > 3600) {
-                if (v) error = "--after needs seconds from 0 to 3600";
-                return false;
-            }
-        } else if (arg == "--msaa") {
-            const std::string* v = value(arg);
-            if (!v || !number(*v, out.msaa) || (out.msaa != 0 && out.msaa != 2 && out.msaa != 4 && out.msaa != 8)) {
-                if (v) error = "--msaa needs 0, 2, 4 or 8";
-                return false;
-            }
-        } else if (arg == "--bench-frames") {
-            const std::string* v = value(arg);
-            if (!v || !number(*v, out.benchFrames) || out.benchFrames < 1 || out.benchFrames > 100000) {
-                if (v) error = "--bench-frames needs a frame count from 1 to 100000";
-                return false;
-            }
-        } else if (arg == "--bench-move") {
-            const std::string* from = value(arg);
-            if (!from) return false;
-            out.benchFrom = *from;
-            const std::string* to = value(arg);
-            if (!to) return false;
-            out.benchTo = *to;
-        } else if (arg == "--script") {
-            if (!path(arg, out.script)) return false;
-        } else {
+        if (!option) {
             error = "unknown argument " + arg;
             return false;
         }
+        OptionValues values(args, i, error);
+        if (!option->read(values, out)) return false;
     }
     if (out.screenshot.empty() && out.benchFrames == 0 && !out.script.empty()) {
         error = "--script is for --screenshot or --bench-frames";

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "backends/desktop/game/theme_pictures.h"
+#include "backends/windowed/theme_pictures.h"
 #include "content/assets.h"
 
 namespace bs::desktop {
@@ -18,7 +18,7 @@ bool openGameWindow(const GameOptions& options, WindowOptions windowOptions, Des
     meshes.join();
     DesktopWindow::releaseFreedMemory();
     if (!opened || !renderer.init()) return false;
-    renderThemePictures(renderer);
+    windowed::renderThemePictures(renderer);
     return true;
 }
 

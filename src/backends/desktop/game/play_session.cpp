@@ -5,39 +5,26 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/fresh_run.h"
-#include "backends/desktop/core/desktop_prefs.h"
-#include "backends/desktop/core/game_assets.h"
+#include "backends/boot/boot_game.h"
 #include "backends/desktop/game/desktop_services.h"
 #include "backends/desktop/game/folder_in_use_window.h"
-#include "backends/desktop/core/write_journal.h"
+#include "backends/native/write_journal.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/sdl_vibrator.h"
+#include "backends/native/desktop_prefs.h"
+#include "backends/native/game_assets.h"
+#include "backends/native/write_journal.h"
 #include "content/ad_screens.h"
 #include "content/catalogue_scene.h"
 #include "content/debug_scene.h"
-#include "content/game_setup.h"
-#include "platform/haptics.h"
 #include "platform/log.h"
+#include "platform/vibrator.h"
 
 namespace bs::desktop {
 
 namespace {
 // A long stall (a dragged window, a debugger) must not jump the game forward by seconds.
 constexpr double kMaxFrameSeconds = 0.1;
-
-void deliver(const WindowEvent& e, EngineHost& engine, DesktopWindow& window) {
-    switch (e.type) {
-        case WindowEvent::Type::PointerDown: engine.pressPointer(e.x, e.y); break;
-        case WindowEvent::Type::PointerUp: engine.releasePointer(e.x, e.y); break;
-        case WindowEvent::Type::PointerMove: engine.movePointer(e.x, e.y); break;
-        case WindowEvent::Type::KeyDown: engine.pressKey(e.key); break;
-        case WindowEvent::Type::KeyUp: engine.releaseKey(e.key); break;
-        case WindowEvent::Type::Resized: engine.setScreenSize(int(e.x), int(e.y)); break;
-        case WindowEvent::Type::Quit: window.requestQuit(); break;
-        default: break;
-    }
-}
 }  // namespace
 
 PlaySession::PlaySession() = default;
@@ -61,23 +48,24 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
     if (!prefs_.canSave()) windowOptions.title += " - progress cannot be saved";
     if (!openGameWindow(options, windowOptions, window_, renderer_)) return false;
 
-    startFreshRun();
     engine_ = std::make_unique<EngineHost>();
-    engine_->setPreferenceStore(prefs_.store.get());
     engine_->services().provide<Vibrator>(std::make_shared<SdlVibrator>());
     provideDesktopServices(*engine_, desktopDataDir(argc, argv), options.servicesFile);
-    if (options.seed) engine_->random().setSeed(*options.seed);
-    engine_->resources().setAssetSource(openGameAssets(options.levelsDir));
-    content::installGame(*engine_);
     const DrawableSize size = window_.drawableSize();
-    engine_->setScreenSize(size.width, size.height);
-    engine_->launch(options.scene);
+    GameBoot boot;
+    boot.store = prefs_.store.get();
+    boot.assets = openGameAssets(options.levelsDir);
+    boot.seed = options.seed;
+    boot.width = size.width;
+    boot.height = size.height;
+    boot.scene = options.scene;
+    bootGame(*engine_, boot);
     lastFrame_ = Clock::now();
     return true;
 }
 
 bool PlaySession::frame() {
-    for (const WindowEvent& e : window_.pollEvents()) deliver(e, *engine_, window_);
+    for (const WindowEvent& e : window_.pollEvents()) deliver(*engine_, e);  // the window notes a quit itself
     if (window_.quitRequested()) return false;
     const auto now = Clock::now();
     const double dt = std::clamp(std::chrono::duration<double>(now - lastFrame_).count(), 0.0, kMaxFrameSeconds);

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <memory>
 
-#include "backends/desktop/core/desktop_prefs.h"
 #include "backends/desktop/desktop_window.h"
 #include "backends/desktop/game/game_options.h"
 #include "backends/gl/gl_renderer.h"
+#include "backends/native/desktop_prefs.h"
 #include "engine/engine_host.h"
 #include "platform/draw_list.h"
 

@@ -6,11 +6,11 @@
 #include <sstream>
 #include <vector>
 
-#include "backends/desktop/core/desktop_prefs.h"
 #include "backends/desktop/frame_timing.h"
 #include "backends/desktop/game/folder_in_use_window.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/window_script_host.h"
+#include "backends/native/desktop_prefs.h"
 #include "backends/script/script_runner.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -29,22 +29,104 @@ bool hasLaunchLine(const std::string& script) {
     return false;
 }
 
-}  // namespace
-
-int runScriptedSession(const GameOptions& options) {
-    const double launchedMs = nowMs();
-    std::string script;
+// The script of --script, with a launch first when it has none; false (the reason told) when the
+// file cannot be read.
+bool readScript(const GameOptions& options, std::string& script) {
     if (!options.script.empty()) {
         std::ifstream file(options.script);
         if (!file) {
             std::cerr << "ballsort: cannot read the script " << options.script << "\n";
-            return 2;
+            return false;
         }
         std::stringstream text;
         text << file.rdbuf();
         script = text.str();
     }
     if (!hasLaunchLine(script)) script = "launch\n" + script;
+    return true;
+}
+
+WindowScriptOptions hostOptionsFor(const GameOptions& options, const DrawableSize& size) {
+    WindowScriptOptions hostOptions;
+    hostOptions.levelsDir = options.levelsDir;
+    hostOptions.seed = options.seed;
+    hostOptions.scene = options.scene;
+    hostOptions.width = size.width;
+    hostOptions.height = size.height;
+    return hostOptions;
+}
+
+// A picture of the game as a player first sees it: after its first frame (the scene's start steps
+// have built the board), even with --after 0. Drawn, saved when a screenshot is asked for, shown.
+bool showFirstFrame(EngineHost& engine, gl::GlRenderer& renderer, DesktopWindow& window, const std::string& screenshot) {
+    if (engine.frame() == 0) engine.step(1.0f / 60);
+    DrawList frame;
+    engine.buildDrawList(frame);
+    renderer.draw(frame);
+    if (!screenshot.empty() && !window.screenshot(screenshot)) return false;
+    window.swap();
+    // The launch ends when the first frame is on the screen, not when its drawing was asked for.
+    renderer.finish();
+    return true;
+}
+
+// What --bench-frames measures besides the frames: the window's size and the launch.
+struct LaunchFigures {
+    DrawableSize size;
+    double firstFrameMs;
+    int64_t firstFrameNs;
+};
+
+// --bench-frames: each frame timed part by part, with a ball always on its way (taps a lift and a
+// drop apart, as a quick player would); the figures go to standard output as one JSON line.
+int timeFrames(const GameOptions& options, script::ScriptRunner& runner, EngineHost& engine, gl::GlRenderer& renderer,
+               DesktopWindow& window, const LaunchFigures& launch) {
+    const std::string taps[] = {options.benchFrom, options.benchTo, options.benchTo, options.benchFrom};
+    constexpr int kFramesPerTap = 12;
+    std::ostringstream dumps;  // dump lines of the script are not wanted here
+    std::string error;
+    DrawList frame;
+    FrameRecord record;
+    for (int i = 0; i < options.benchFrames; ++i) {
+        FrameParts parts;
+        double t = nowMs();
+        const auto lap = [&t](double& part) {
+            const double now = nowMs();
+            part = now - t;
+            t = now;
+        };
+        if (!options.benchFrom.empty() && i % kFramesPerTap == 0) {
+            if (!runner.execute("tap " + taps[(i / kFramesPerTap) % 4], dumps, error)) {
+                std::cerr << "ballsort: " << error << "\n";
+                return 2;
+            }
+        } else {
+            engine.step(1.0f / 60);
+        }
+        lap(parts.logic);
+        engine.buildDrawList(frame);
+        lap(parts.build);
+        renderer.draw(frame);
+        lap(parts.issue);
+        renderer.finish();
+        lap(parts.raster);
+        window.swap();
+        lap(parts.present);
+        record.add(parts);
+    }
+    std::printf("{\"width\":%d,\"height\":%d,%s,\"first_frame_ms\":%.1f,\"first_frame_unix_ns\":%lld,"
+                "\"peak_rss_kib\":%ld}\n",
+                launch.size.width, launch.size.height, record.jsonFields().c_str(), launch.firstFrameMs,
+                (long long)launch.firstFrameNs, peakResidentKiB());
+    return 0;
+}
+
+}  // namespace
+
+int runScriptedSession(const GameOptions& options) {
+    const double launchedMs = nowMs();
+    std::string script;
+    if (!readScript(options, script)) return 2;
 
     // A screenshot never touches the player's progress unless a data folder is named.
     MemoryPreferenceStore scratch;
@@ -64,14 +146,8 @@ int runScriptedSession(const GameOptions& options) {
     if (!openGameWindow(options, windowOptions, window, renderer)) return 1;
 
     PreferenceStore& store = options.dataDir ? *named.store : scratch;
-    WindowScriptOptions hostOptions;
-    hostOptions.levelsDir = options.levelsDir;
-    hostOptions.seed = options.seed;
-    hostOptions.scene = options.scene;
     const DrawableSize size = window.drawableSize();
-    hostOptions.width = size.width;
-    hostOptions.height = size.height;
-    WindowScriptHost host(hostOptions, store);
+    WindowScriptHost host(hostOptionsFor(options, size), store);
     script::ScriptRunner runner(host);
     std::istringstream lines(script);
     std::ostringstream dumps;  // dump lines of the script are not wanted here
@@ -87,58 +163,10 @@ int runScriptedSession(const GameOptions& options) {
         return 2;
     }
 
-    // A picture of the game as a player first sees it: after its first frame (the scene's start
-    // steps have built the board), even with --after 0.
-    if (engine->frame() == 0) engine->step(1.0f / 60);
-
-    DrawList frame;
-    engine->buildDrawList(frame);
-    renderer.draw(frame);
-    if (!options.screenshot.empty() && !window.screenshot(options.screenshot)) return 1;
-    window.swap();
-    // The launch ends when the first frame is on the screen, not when its drawing was asked for.
-    renderer.finish();
+    if (!showFirstFrame(*engine, renderer, window, options.screenshot)) return 1;
     const int64_t firstFrameNs = wallClockNs();
-    const double firstFrameMs = nowMs() - launchedMs;
-
-    if (options.benchFrames > 0) {
-        // A ball always on its way while the frames are timed: taps a lift and a drop apart, as
-        // a quick player would.
-        const std::string taps[] = {options.benchFrom, options.benchTo, options.benchTo, options.benchFrom};
-        constexpr int kFramesPerTap = 12;
-        FrameRecord record;
-        for (int i = 0; i < options.benchFrames; ++i) {
-            FrameParts parts;
-            double t = nowMs();
-            const auto lap = [&t](double& part) {
-                const double now = nowMs();
-                part = now - t;
-                t = now;
-            };
-            if (!options.benchFrom.empty() && i % kFramesPerTap == 0) {
-                if (!runner.execute("tap " + taps[(i / kFramesPerTap) % 4], dumps, error)) {
-                    std::cerr << "ballsort: " << error << "\n";
-                    return 2;
-                }
-            } else {
-                engine->step(1.0f / 60);
-            }
-            lap(parts.logic);
-            engine->buildDrawList(frame);
-            lap(parts.build);
-            renderer.draw(frame);
-            lap(parts.issue);
-            renderer.finish();
-            lap(parts.raster);
-            window.swap();
-            lap(parts.present);
-            record.add(parts);
-        }
-        std::printf("{\"width\":%d,\"height\":%d,%s,\"first_frame_ms\":%.1f,\"first_frame_unix_ns\":%lld,"
-                    "\"peak_rss_kib\":%ld}\n",
-                    size.width, size.height, record.jsonFields().c_str(), firstFrameMs, (long long)firstFrameNs,
-                    peakResidentKiB());
-    }
+    const LaunchFigures launch{size, nowMs() - launchedMs, firstFrameNs};
+    if (options.benchFrames > 0) return timeFrames(options, runner, *engine, renderer, window, launch);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // Haptics on the desktop: a rumble on the first haptic device SDL finds (a game pad), else nothing.
 #pragma once
 
-#include "platform/haptics.h"
+#include "platform/vibrator.h"
 
 struct _SDL_Haptic;
 
