@@ -5,6 +5,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "backends/common/regular_file.h"
 #include "backends/services/http_client.h"
 #include "platform/log.h"
 
@@ -62,7 +63,11 @@ bool AnalyticsQueue::openDatabase() {
     if (db_) return true;
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
-        const int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // A FIFO or device in the queue's place is never opened (a FIFO would hold SQLite's first
+        // read for good): it is set aside as a damaged queue is.
+        const std::string special = specialFileProblem(path_);
+        const int rc = special.empty() ? sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                                       : SQLITE_NOTADB;
         char* message = nullptr;
         if (rc == SQLITE_OK &&
             sqlite3_exec(db,
@@ -76,7 +81,7 @@ bool AnalyticsQueue::openDatabase() {
             return true;
         }
         const int code = db ? sqlite3_errcode(db) : rc;
-        const std::string why = message ? message : (db ? sqlite3_errmsg(db) : "out of memory");
+        const std::string why = !special.empty() ? special : message ? message : (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_free(message);
         sqlite3_close(db);
         if (attempt == 0 && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)) {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "backends/common/regular_file.h"
+
 namespace bs::services {
 
 namespace {
@@ -33,6 +35,12 @@ bool ConfigStoreSqlite::exec(const char* sql, std::string& error) {
 
 bool ConfigStoreSqlite::open(std::string& error) {
     if (db_) return true;
+    // A FIFO in the store's place would hold SQLite's first read for good, a device would be taken
+    // for the store: neither is opened.
+    if (const std::string why = specialFileProblem(path_); !why.empty()) {
+        error = path_.string() + ": " + why;
+        return false;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         error = std::string("cannot open ") + path_.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/script/script_runner.h"
 #include "content/catalogue_scene.h"
 #include "content/debug_scene.h"
 
@@ -51,6 +52,9 @@ std::string folderProblem(const std::string& flag, const std::string& dir) {
 
 }  // namespace
 
+// The limits the help text states.
+static_assert(script::kMaxScriptBytes == 16u << 20 && script::kMaxScriptLineBytes == 64u << 10);
+
 const char* gameUsage() {
     return "usage: ballsort [options]       (every --option VALUE may also be written --option=VALUE)\n"
            "  --data-dir DIR         keep saved progress in DIR (default $XDG_DATA_HOME/ballsort,\n"
@@ -70,7 +74,8 @@ const char* gameUsage() {
            "  --screenshot FILE.png  run --script (ballsort-sim's language), then --after SECONDS of\n"
            "                         game time, save the picture and exit\n"
            "  --after SECONDS        game time to run before the screenshot\n"
-           "  --script FILE          script for the screenshot (without one the game just launches)\n"
+           "  --script FILE          script for the screenshot (without one the game just launches);\n"
+           "                         at most 16 MiB, a line at most 64 KiB\n"
            "  --bench-frames N       after the script, draw N frames and print their timing as JSON\n"
            "  --bench-move A B       during those frames keep moving a ball from bucket A to B and back\n"
            "                         (buckets as the script's tap takes them: a name or #K)\n"

@@ -1,7 +1,6 @@
 #include "backends/desktop/game/scripted_session.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -33,15 +32,9 @@ bool hasLaunchLine(const std::string& script) {
 int runScriptedSession(const GameOptions& options) {
     const double launchedMs = nowMs();
     std::string script;
-    if (!options.script.empty()) {
-        std::ifstream file(options.script);
-        if (!file) {
-            std::cerr << "ballsort: cannot read the script " << options.script << "\n";
-            return 2;
-        }
-        std::stringstream text;
-        text << file.rdbuf();
-        script = text.str();
+    if (std::string problem; !options.script.empty() && !script::readScriptFile(options.script, script, problem)) {
+        std::cerr << "ballsort: --script: " << options.script << " " << problem << "\n";
+        return 2;
     }
     if (!hasLaunchLine(script)) script = "launch\n" + script;
 
