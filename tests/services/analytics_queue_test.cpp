@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -127,6 +129,26 @@ TEST_F(Queue, AnUnwritableFolderLosesTheEventsWithOneLine) {
     int errors = 0;
     for (const LogLine& l : log().take()) errors += l.level == LogLevel::Error;
     EXPECT_EQ(errors, 1);
+}
+
+// A FIFO where the queue belongs is never opened (SQLite would wait on it for good): it is set
+// aside as a damaged queue is, still a FIFO under its new name, and a new queue keeps the events.
+TEST_F(Queue, AFifoInTheQueuesPlaceIsSetAside) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    {
+        AnalyticsQueue queue(path, {});
+        queue.record(event(1));
+        queue.waitIdle();
+    }
+    EXPECT_EQ(AnalyticsQueue::storedCount(path), 1);
+    bool said = false;
+    for (const LogLine& line : log().take()) said |= line.text.find("is a FIFO, not a regular file") != std::string::npos;
+    EXPECT_TRUE(said);
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("analytics.sqlite.damaged")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::symlink_status(aside[0]).type(), fs::file_type::fifo);
 }
 
 }  // namespace

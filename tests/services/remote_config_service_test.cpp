@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "backends/headless/headless_host.h"
@@ -41,6 +43,7 @@ TEST(RemoteDocument, BadInputsAreRefusedWhole) {
         {"boolean for text", R"({"ads_intersitial_type":true})", false},
         {"past 64 bits", R"({"ads_min_level":18446744073709551615})", false},
         {"oversized", "{\"extra\":\"" + std::string(300, 'x') + "\"}", false},
+        {"beyond a double", R"({"extra":-1e400})", false},
     };
     for (const DocCase& c : cases) {
         services::ConfigValues values{{"kept", "1"}};
@@ -58,6 +61,10 @@ TEST(RemoteDocument, BadInputsAreRefusedWhole) {
     ASSERT_TRUE(services::parseConfigDocument(cases[0].text, 256, kDefaults, values, error));
     EXPECT_EQ(ConfigValue(values["ads_min_level"]).LongValue(), 4294967297LL);
     EXPECT_FALSE(ConfigValue(values["ads_status"]).BooleanValue());
+
+    // A number beyond a double is a number of the wrong kind, named, not a document that is not JSON.
+    EXPECT_FALSE(services::parseConfigDocument(R"({"ads_status":true,"ads_min_level":1e400})", 256, kDefaults, values, error));
+    EXPECT_EQ(error, "\"ads_min_level\" is number, not a boolean, integer or text");
 }
 
 class RemoteService : public ::testing::Test {
@@ -98,6 +105,14 @@ protected:
         EXPECT_TRUE(until([&] { return got.has_value(); }));
         return got.value_or(FetchTask{});
     }
+    std::string folder(const std::string& name) {
+        fs::create_directory(dir / name);
+        return (dir / name).string();
+    }
+    std::string fifo(const std::string& name) {
+        EXPECT_EQ(::mkfifo((dir / name).c_str(), 0644), 0);
+        return (dir / name).string();
+    }
     std::string file(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
         return (dir / name).string();
@@ -132,6 +147,9 @@ TEST_F(RemoteService, FileSourceAndItsFailures) {
         {"garbage", file("garbage.json", "\x01\x02 not json"), false},
         {"oversized", file("big.json", "{\"extra\":\"" + std::string(400, 'x') + "\"}"), false},
         {"wrong type", file("typed.json", R"({"ads_min_level":"six"})"), false},
+        {"folder", folder("folder.json"), false},
+        {"FIFO, never opened", fifo("fifo.json"), false},
+        {"endless device", "/dev/zero", false},
     };
     for (const Case& c : cases) {
         settings.remoteConfigSource = c.source;
@@ -245,6 +263,18 @@ TEST_F(RemoteService, AStoreThatCannotBeOpenedFailsTheDependencyCheck) {
     auto config = make(ServicesSettings{});
     EXPECT_EQ(check(*config), DependencyStatus::UnavailableStoreNotOpened);
     EXPECT_STREQ(dependencyStatusName(DependencyStatus::UnavailableStoreNotOpened), "UnavailableStoreNotOpened");
+}
+
+// A FIFO in the store's place is never opened (SQLite's first read of it would wait for good): the
+// check answers at once, with one line saying what stands there.
+TEST_F(RemoteService, AFifoInTheStoresPlaceIsNeverOpened) {
+    ASSERT_EQ(::mkfifo((dir / "remote.sqlite").c_str(), 0644), 0);
+    auto config = make(ServicesSettings{});
+    EXPECT_NE(check(*config), DependencyStatus::Available);
+    bool said = false;
+    for (const LogLine& line : log().take()) said |= line.text.find("is a FIFO, not a regular file") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_EQ(fs::symlink_status(dir / "remote.sqlite").type(), fs::file_type::fifo);
 }
 
 }  // namespace
