@@ -73,10 +73,10 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
   # file and exit 0; a script may begin with a byte-order mark.
   printf '\xef\xbb\xbfpref installed 1\npref tutorial_done 1\nlaunch\n' >"$work/bom.txt"
   shoot=(env LIBGL_ALWAYS_SOFTWARE=1 "$with_xvfb" -s "-screen 0 640x640x24" "$game" --windowed 270 480 --msaa 0
-    --levels "$levels" --script "$work/bom.txt")
+    --levels "$levels")
   run "screenshot onto a full disk" 1 "error: screenshot: cannot write /dev/full (No space left on device)" -- \
-    "${shoot[@]}" --screenshot /dev/full
-  run "script with a byte-order mark" 0 "" -- "${shoot[@]}" --screenshot "$work/bom.png"
+    "${shoot[@]}" --script "$work/shot.txt" --screenshot /dev/full
+  run "script with a byte-order mark" 0 "" -- "${shoot[@]}" --script "$work/bom.txt" --screenshot "$work/bom.png"
   [ -s "$work/bom.png" ] || fail "no screenshot from the script with a byte-order mark"
 
   # Whatever stands where services.json or prefs.sqlite belongs, the game starts and plays: one line
