@@ -21,6 +21,7 @@
 #include "content/game_setup.h"
 #include "platform/log.h"
 #include "platform/render_components.h"
+#include "platform/widgets.h"
 #include "platform/analytics.h"
 #include "services/analytics_names.h"
 
@@ -89,6 +90,18 @@ inline const LevelContainers& fixtureContainers() {
         return LevelLibrary().containers(resources, layout);
     }();
     return parsed;
+}
+
+// A press at the middle of the UI object named `name`, through the real input path, then one
+// frame. False when no such object is on screen.
+inline bool pressOnScreen(HeadlessHost& host, const std::string& name) {
+    EngineHost& engine = host.engine();
+    SceneObject* o = engine.scene().find(name);
+    Rect r;
+    if (!o || !o->activeInHierarchy() || !uiScreenRect(*o, engine.screenWidth(), engine.screenHeight(), r)) return false;
+    engine.pressPointer(r.x + r.w / 2, r.y + r.h / 2);
+    host.frames(1);
+    return true;
 }
 
 class GameRun {

@@ -514,6 +514,7 @@ TEST_F(PrefsSqliteTest, LockedStoreKeepsWritesInOrderAndStoresThemWhenFree) {
         store.retryPendingWrites();
         EXPECT_EQ(store.read("user_coin", 0), 13);
         EXPECT_GT(store.pendingWrites(), 0u);
+        EXPECT_EQ(store.saveProblem(), "") << "writes waiting for a lock are not a problem to show";
         errors = takeErrors();
 
         other.release();
@@ -531,6 +532,47 @@ TEST_F(PrefsSqliteTest, LockedStoreKeepsWritesInOrderAndStoresThemWhenFree) {
     EXPECT_EQ(mentions(errors, "\"user_coin\""), 1u);
     EXPECT_EQ(mentions(errors, "\"level\""), 1u);
     EXPECT_EQ(mentions(takeErrors(), "\"hasRated\""), 1u);
+}
+
+// Another program holding the whole file at launch, so that it cannot even be read (a tool in
+// exclusive locking mode), for longer than a write would wait: the game waits for the progress, and
+// the writes of the session land once the tool lets go.
+TEST_F(PrefsSqliteTest, ExclusiveLockAtLaunchIsWaitedForAndTheSessionIsSaved) {
+    { SqlitePreferenceStore(file()).write("user_coin", 10); }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t tool = fork();
+    ASSERT_GE(tool, 0);
+    if (tool == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file().c_str(), &db) != SQLITE_OK) _exit(3);
+        if (sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                             "UPDATE prefs SET value = 1042 WHERE key = 'user_coin'",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            _exit(4);
+        if (write(ready[1], "x", 1) != 1) _exit(5);
+        usleep(2'600'000);  // longer than the store waits for a lock on its own
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    {
+        SqlitePreferenceStore store(file());
+        EXPECT_TRUE(store.isPersistent()) << "the session was given up as unsaved";
+        EXPECT_EQ(store.read("user_coin", 0), 1042) << "the game started before the tool let go";
+        store.write("level", 7);
+        EXPECT_EQ(store.pendingWrites(), 0u);
+    }
+    int status = 0;
+    waitpid(tool, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(valuesInFile(file()), (std::map<std::string, int32_t>{{"level", 7}, {"user_coin", 1042}}));
+    const std::vector<std::string> errors = takeErrors();
+    EXPECT_EQ(mentions(errors, "waiting for it to let go"), 1u);
 }
 
 struct DataDirCase {

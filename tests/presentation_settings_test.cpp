@@ -63,6 +63,40 @@ TEST(VibrationSwitch, SettingsScreenButtonsReachTheController) {
     EXPECT_FALSE(run.gm().UiSettings->activeSelf());
 }
 
+// "Reset progress" asks first: "No" keeps everything, "Yes" erases levels, coins and themes, and
+// the game starts over with its first run and the tutorial.
+TEST(ResetProgress, AsksFirstThenStartsOver) {
+    auto prefs = playedStore(7);
+    prefs["user_coin"] = 900;
+    prefs["ball_4"] = 1;
+    GameRun run(prefs);
+    SceneObject* confirm = run.engine().scene().findIncludingInactive("resetConfirm");
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(pressOnScreen(*run.host, "SettingsButton"));
+    ASSERT_TRUE(pressOnScreen(*run.host, "resetProgressButton"));
+    EXPECT_TRUE(confirm->activeInHierarchy());
+    SceneObject* text = run.engine().scene().find("resetConfirmText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getComponent<TextLabel>()->text, "Erase all levels, coins and themes?");
+    ASSERT_TRUE(pressOnScreen(*run.host, "resetConfirmNoButton"));
+    EXPECT_FALSE(confirm->activeSelf());
+    EXPECT_TRUE(run.gm().UiSettings->activeSelf()) << "back to the settings";
+    EXPECT_EQ(run.store.read("level", -1), 7);
+    EXPECT_EQ(run.engine().sceneLoads(), 1);
+
+    ASSERT_TRUE(pressOnScreen(*run.host, "resetProgressButton"));
+    ASSERT_TRUE(pressOnScreen(*run.host, "resetConfirmYesButton"));
+    run.host->frames(2);
+    EXPECT_EQ(run.engine().sceneLoads(), 2);
+    EXPECT_EQ(run.store.read("level", -1), 0);
+    EXPECT_EQ(run.store.read("user_coin", -1), 10);
+    EXPECT_EQ(run.store.read("ball_4", -1), 0);
+    EXPECT_EQ(run.store.read("tutorial_done", -1), 1) << "the first run stored 0, the tutorial's start 1";
+    EXPECT_TRUE(run.gm().UITutorial->activeSelf());
+    EXPECT_TRUE(run.gm().TutorialLevel->activeSelf());
+    EXPECT_FALSE(run.gm().UiSettings->activeSelf());
+}
+
 struct PatternCase {
     void (*play)(Engine&);
     const char* name;

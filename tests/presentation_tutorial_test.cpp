@@ -83,6 +83,13 @@ TEST(TutorialEnd, BoardFinishedAndCompletionScreenTakesOver) {
     EXPECT_EQ(felt["Special_2"], 6);
     EXPECT_EQ(felt["Special_1"], 6);
     EXPECT_EQ(felt["Light"], 6);
+    // The completion screen that follows shows the greeting once: on its next-level button.
+    run.until(21.0f);
+    ASSERT_TRUE(run.gm().UiNextLevel->activeInHierarchy());
+    int greetings = 0;
+    for (const TextLabel* label : run.engine().scene().findComponents<TextLabel>())
+        greetings += label->object().activeInHierarchy() && label->text == "Let's Start Game :) ";
+    EXPECT_EQ(greetings, 1);
     EXPECT_TRUE(run.errors().empty()) << run.errors().front().text;
 }
 

@@ -2,6 +2,7 @@
 // coins from the table, the captions, the offers by level and ad state, and the rate prompt.
 #include <algorithm>
 
+#include "progress/coin_counter.h"
 #include "progress_test_support.h"
 
 namespace bs::test {
@@ -155,6 +156,58 @@ TEST(Completion, TablesAreTheGamesConstants) {
     const int32_t* before = gm.rewardfees.data();
     run.reloadAt(1);
     EXPECT_EQ(run.gm().rewardfees.data(), before);
+}
+
+// The balance as every label and every sum reads it: a damaged (negative) balance is the first-run
+// 10 wherever it is shown, spent or added to; a balance near the top stops there.
+TEST(Completion, CoinsReadOneWayAndCreditsStopAtTheTop) {
+    struct Case {
+        const char* name;
+        int32_t stored;
+        int32_t readAs;    // what the labels show at the scene start
+        bool saturates;    // the level's coins meet the largest balance
+    };
+    const Case cases[] = {
+        {"negative", -50, 10, false},
+        {"nearTheTop", INT32_MAX - 5, INT32_MAX - 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run(installedStore(0, c.stored));
+        GameManager& gm = run.gm();
+        EXPECT_EQ(gm.UserCoin->text, std::to_string(c.readAs));
+        EXPECT_EQ(gm.coinThemeText->text, std::to_string(c.readAs));
+        finishLevel(run);
+        run.host->advance(1.0f);
+        const int32_t expected = c.saturates ? INT32_MAX : c.readAs + gm.rewarded_coin;
+        EXPECT_EQ(run.store.read("user_coin", 0), expected);
+        EXPECT_EQ(gm.user_coin, expected);
+        EXPECT_EQ(gm.coinThemeText->text, std::to_string(expected));
+        // The next scene shows what was stored.
+        run.reloadAt(1);
+        EXPECT_EQ(run.gm().UserCoin->text, std::to_string(expected));
+    }
+}
+
+// The completion screen's own balance: it opens on the balance before the level and counts up to
+// the one with the level's coins once they are paid.
+TEST(Completion, BalanceCountsUpToTheLevelsCoins) {
+    GameRun run(installedStore(0, 100));
+    GameManager& gm = run.gm();
+    ASSERT_TRUE(gm.completionCoins);
+    const TextLabel& label = *gm.completionCoins->label;
+    finishLevel(run);
+    run.host->advance(0.7f);
+    ASSERT_TRUE(shown(gm.UiNextLevel));
+    EXPECT_EQ(label.text, "100");
+    run.host->advance(0.35f);  // the coins are paid at 0.85 s; a third of the count has run
+    const int32_t paid = 100 + gm.rewarded_coin;
+    EXPECT_EQ(run.store.read("user_coin", 0), paid);
+    const int32_t midway = std::stoi(label.text);
+    EXPECT_GT(midway, 100);
+    EXPECT_LT(midway, paid) << "counting, not jumping";
+    run.host->advance(CoinCounter::kCountSeconds);
+    EXPECT_EQ(label.text, std::to_string(paid));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The themes screen: buttons enabled from the store, choosing a theme, the sliding pages (and a
 // slide that retargets mid-way), the random unlock's price, ticks, timing and result, and the
 // surprise gift's draw and fallback.
+#include <set>
+#include <utility>
+
 #include "board/ball.h"
 #include "board/bucket.h"
 #include "platform/render_components.h"
@@ -129,6 +132,10 @@ TEST(RandomUnlock, PaysTicksAndOpensTheLastHighlighted) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     const int32_t drawn = grid.drawOrder().back();
+    // The draw is decided and stored with the payment at the tap; the animation only reveals it.
+    EXPECT_EQ(run.store.read("ball_" + std::to_string(drawn), 0), 1);
+    EXPECT_EQ(run.store.read("ball_theme", -1), 0);
+    EXPECT_FALSE(grid.buttonSprites[size_t(drawn)]->activeSelf());
 
     // A tick every 0.2 s, each moving the highlight to the next locked theme.
     for (int k = 1; k <= 11; ++k) {
@@ -140,22 +147,88 @@ TEST(RandomUnlock, PaysTicksAndOpensTheLastHighlighted) {
     run.host->advance(tapped + 2.41f - run.engine().time());
     EXPECT_TRUE(randomButton(grid).interactable) << "after the last tick";
     EXPECT_FALSE(grid.hlObjects[size_t(drawn)]->activeSelf());
-    EXPECT_EQ(run.store.read("ball_" + std::to_string(drawn), 0), 0);
+    EXPECT_FALSE(grid.buttonSprites[size_t(drawn)]->activeSelf());
     // Tapped again while the opening is pending: refused, nothing paid.
     run.store.write("user_coin", 400);
     grid.RandomUnlock(randomButton(grid));
     EXPECT_EQ(run.store.read("user_coin", -1), 400);
 
     run.host->advance(tapped + 2.76f - run.engine().time());  // a frame or two before
-    EXPECT_EQ(run.store.read("ball_" + std::to_string(drawn), 0), 0);
+    EXPECT_FALSE(grid.buttonSprites[size_t(drawn)]->activeSelf());
+    EXPECT_EQ(run.store.read("ball_theme", -1), 0);
     run.host->advance(tapped + 2.82f - run.engine().time());
-    EXPECT_EQ(run.store.read("ball_" + std::to_string(drawn), 0), 1) << "2.8 s after the tap";
+    EXPECT_TRUE(grid.buttonSprites[size_t(drawn)]->activeSelf()) << "revealed 2.8 s after the tap";
+    EXPECT_EQ(run.store.read("ball_" + std::to_string(drawn), 0), 1);
     EXPECT_EQ(run.store.read("ball_theme", -1), drawn);
     EXPECT_TRUE(grid.buttonScripts[size_t(drawn)]->enabled());
     EXPECT_TRUE(grid.buttonSprites[size_t(drawn)]->activeSelf());
     EXPECT_EQ(grid.unlocked(), 2);
     for (Ball* b : run.engine().scene().findComponents<Ball>())
         EXPECT_EQ(b->object().getComponent<MeshHolder>()->mesh.get(), ballMeshOf(run, drawn));
+}
+
+// A store that remembers the keys each outermost batch wrote.
+class BatchRecordingStore final : public PreferenceStore {
+public:
+    int32_t read(const std::string& key, int32_t fallback) const override { return inner.read(key, fallback); }
+    void write(const std::string& key, int32_t value) override {
+        inner.write(key, value);
+        if (depth_ > 0) open_.insert(key);
+    }
+    bool has(const std::string& key) const override { return inner.has(key); }
+    void deleteAll() override { inner.deleteAll(); }
+    std::map<std::string, int32_t> all() const override { return inner.all(); }
+    void beginBatch() override { ++depth_; }
+    void commitBatch() override {
+        if (--depth_ == 0) batches.push_back(std::exchange(open_, {}));
+    }
+    MemoryPreferenceStore inner;
+    std::vector<std::set<std::string>> batches;
+
+private:
+    int depth_ = 0;
+    std::set<std::string> open_;
+};
+
+// The game on `store`, as GameRun starts it.
+std::unique_ptr<HeadlessHost> launchOn(PreferenceStore& store) {
+    startFreshRun();
+    auto host = std::make_unique<HeadlessHost>(60, &store);
+    host->engine().resources().setAssetSource(fixtureAssets());
+    content::levelLibraryOf(host->engine()).provide(fixtureContainers());
+    content::installGame(host->engine());
+    host->engine().launch();
+    host->frames(1);
+    return host;
+}
+
+TEST(RandomUnlock, PaymentAndUnlockAreStoredTogetherAtTheTap) {
+    BatchRecordingStore store;
+    for (const auto& [key, value] : installedStore(0, 310)) store.inner.write(key, value);
+    int32_t drawn = -1;
+    {
+        auto host = launchOn(store);
+        GameManager& gm = *host->engine().scene().find("GameManager")->getComponent<GameManager>();
+        gm.ThemeSelection();
+        host->frames(1);
+        ThemeSelectionBallContainer& grid = *gm.ThemeBallSelection;
+        grid.RandomUnlock(randomButton(grid));
+        drawn = grid.drawOrder().back();
+        const std::string unlock = "ball_" + std::to_string(drawn);
+        ASSERT_FALSE(store.batches.empty());
+        EXPECT_EQ(store.batches.back(), (std::set<std::string>{"user_coin", unlock}));
+        host->frames(1);
+    }  // the game is quit right after the tap, long before the highlight stops
+    auto host = launchOn(store);
+    EXPECT_EQ(store.read("user_coin", -1), 10);
+    EXPECT_EQ(store.read("ball_" + std::to_string(drawn), -1), 1);
+    GameManager& gm = *host->engine().scene().find("GameManager")->getComponent<GameManager>();
+    gm.ThemeSelection();
+    host->frames(1);
+    ThemeSelectionBallContainer& grid = *gm.ThemeBallSelection;
+    EXPECT_TRUE(grid.buttonSprites[size_t(drawn)]->activeSelf()) << "the paid theme is there after the restart";
+    EXPECT_TRUE(grid.buttonScripts[size_t(drawn)]->enabled());
+    EXPECT_EQ(grid.unlocked(), 2);
 }
 
 TEST(RandomUnlock, RefusesWithoutCoinsOrWithoutALockedTheme) {
@@ -188,10 +261,12 @@ TEST(RandomUnlock, OneLockedThemeOpensAfterPointEightSeconds) {
     ThemeSelectionBallContainer& grid = bucketGrid(run);
     const float tapped = run.engine().time();
     grid.RandomUnlock(randomButton(grid));
+    EXPECT_EQ(run.store.read("bucket_9", -1), 1) << "stored with the payment";
     run.host->advance(0.76f);
-    EXPECT_EQ(run.store.read("bucket_9", -1), 0);
+    EXPECT_FALSE(grid.buttonSprites[9]->activeSelf());
+    EXPECT_EQ(run.store.read("bucket_theme", -1), 0);
     run.host->advance(tapped + 0.82f - run.engine().time());
-    EXPECT_EQ(run.store.read("bucket_9", -1), 1);
+    EXPECT_TRUE(grid.buttonSprites[9]->activeSelf());
     EXPECT_EQ(run.store.read("bucket_theme", -1), 9);
     EXPECT_EQ(run.store.read("user_coin", -1), 0);
     EXPECT_TRUE(run.logged("Tick 1  1"));

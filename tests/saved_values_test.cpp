@@ -42,7 +42,6 @@ TEST_P(OutOfRange, ReadsAsTheFirstRunValue) {
         EXPECT_NE(errors[i].text.find("\"" + c.badKeys[i] + "\""), std::string::npos) << errors[i].text;
     }
     for (const auto& [key, value] : c.stored) {
-        if (key == "tutorial_done") continue;  // the tutorial's start stores 1
         EXPECT_EQ(run.store.read(key, -99), value) << key;
     }
 }
@@ -67,11 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(run.bucket(0).mf->mesh, meshOf(gm.bucket_meshes[0])->mesh);
                            EXPECT_EQ(run.bucket(0).balls[0]->mf->mesh, meshOf(gm.ball_meshes[0])->mesh);
                        }},
-        // A flag of 2 is no "done": the tutorial shows, and its start stores 1 as always.
-        OutOfRangeCase{"TutorialFlagOtherThanZeroOrOne", {{"tutorial_done", 2}}, {"tutorial_done"},
+        // Any value but 0 means the tutorial was started: it does not play (and pay) again.
+        OutOfRangeCase{"TutorialFlagFiveMeansDone", {{"tutorial_done", 5}}, {},
                        [](GameRun& run) {
-                           EXPECT_TRUE(run.gm().UITutorial->activeSelf());
-                           EXPECT_EQ(run.store.read("tutorial_done", -1), 1);
+                           EXPECT_FALSE(run.gm().UITutorial->activeSelf());
+                           expectBoardOnLevel(run, 3, "004");
+                       }},
+        OutOfRangeCase{"TutorialFlagNegativeMeansDone", {{"tutorial_done", -1}}, {},
+                       [](GameRun& run) {
+                           EXPECT_FALSE(run.gm().UITutorial->activeSelf());
+                           EXPECT_FALSE(run.gm().TutorialLevel->activeSelf());
                        }},
         OutOfRangeCase{"FlagsWithoutReadersYet", {{"vibration", 7}, {"hasRated", -1}, {"ball_3", 2}, {"bucket_11", 5}},
                        {"ball_3", "bucket_11", "hasRated", "vibration"},

@@ -24,6 +24,7 @@ class Image;
 class PercentAnimation;
 class RewardedAd;
 class ThemeSelectionBallContainer;
+class CoinCounter;
 struct AdRequest;
 struct InitializationStatus;
 class Background;
@@ -141,11 +142,17 @@ public:
     void _Get10XCoin();
     void EnableRewardedButtons();
     void DisableRewardedButtons();
+    // The rewarded ad was closed: the skip and 250-coin buttons hide, and after one of their own
+    // deals the ad loads again so that they come back.
+    void RewardedAdClosed();
     void RateYes();
     void onDestroy() override;
 
     // --- coins ---
     Ref<TextLabel> coinThemeText;
+    // The balance on the completion screen, a control of its own: it counts up when
+    // the level's coins or a rewarded ad's coins are paid.
+    Ref<CoinCounter> completionCoins;
 
     // --- settings (vibration switch) ---
     Ref<SceneObject> UiSettings;           // the settings panel, shown and hidden by the UI

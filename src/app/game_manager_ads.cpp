@@ -93,10 +93,18 @@ void GameManager::RequestBannerAd() {
 }
 
 void GameManager::RequestAndLoadInterstitialAd() {
-    if (AdHelper* holder = AdHelper::instance.get())
-        holder->RequestIntersitial();
-    else
+    AdHelper* holder = AdHelper::instance.get();
+    if (!holder) {
         log().error("unable call intersitial object");
+        return;
+    }
+    // A loaded interstitial from an earlier scene is kept for this scene's offer: replaced by a fresh
+    // load at every scene start, the offer at a scene start would always find it still loading.
+    if (holder->isLoaded()) {
+        log().info("Interstitial ad kept loaded from the previous scene.");
+        return;
+    }
+    holder->RequestIntersitial();
 }
 
 bool GameManager::carriesRatePrompt() const {
@@ -122,6 +130,12 @@ void GameManager::ShowInterstitialAd() {
     try {
         if (!holder || !holder->interstitialAd) throw std::runtime_error("no interstitial");
         if (holder->isLoaded()) {
+            std::string why;
+            if (!holder->pacing.allows(engine().time(), AppConstants::ads_interstitial_min_seconds,
+                                       AppConstants::ads_interstitial_every_n_levels, why)) {
+                log().info("Interstitial ad paced: " + why + " since the last one.");
+                return;  // it stays loaded for a later offer
+            }
             holder->ShowIntersitial();
             return;
         }

@@ -10,6 +10,8 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/widgets.h"
+#include "progress/coin_balance.h"
+#include "progress/coin_counter.h"
 #include "progress/percent_animation.h"
 #include "progress/preference_keys.h"
 #include "services/app_constants.h"
@@ -34,6 +36,8 @@ void GameManager::_LevelFinished() {
     if (rateThisLevel && engine().prefs().read(prefkeys::kHasRated, 0) == 0) setActive(UiRateUs, true);
     setText(finish_rewarded_percent_text, "");
     invoke("SetAmount", 0.2f);
+    // The completion screen's balance opens on what the player has before this level's coins.
+    if (CoinCounter* counter = completionCoins.get()) counter->show(coinBalance(engine().prefs()));
     setActive(UiNextLevel, true);
 }
 
@@ -54,13 +58,14 @@ void GameManager::SetAmount() {
 
     rewarded_coin = coins[size_t(engine().random().range(0, int32_t(coins.size())))];
     setText(finish_rewarded_coin_text, "+" + std::to_string(rewarded_coin));
-    user_coin = prefs.read(prefkeys::kUserCoin, 0) + rewarded_coin;
+    user_coin = creditedBalance(coinBalance(prefs), rewarded_coin);
     const std::string offer = "Get 10X (" + std::to_string(10 * rewarded_coin) + ")";
     setText(get10xtext, offer);
     setText(get10xtext2, offer);
     prefs.write(prefkeys::kUserCoin, user_coin);
     // The play screen's label shows the new balance from the next scene on.
     setText(coinThemeText, std::to_string(user_coin));
+    if (CoinCounter* counter = completionCoins.get()) counter->countTo(user_coin);
     invoke("runAnimation", 0.5f);
 }
 

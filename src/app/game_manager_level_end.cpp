@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/haptics.h"
 #include "platform/scene_object.h"
+#include "services/ad_helper.h"
 #include "services/services_helper.h"
 
 namespace bs {
@@ -14,6 +15,9 @@ void GameManager::LevelIsFinished() {
     levelEnded_ = true;
     kacsn = engine().time() - startTime;
     if (ServicesHelper* services = fbh.get()) services->LogLevelUp(current_level, kacsn);
+    if (AdHelper* holder = AdHelper::instance.get()) holder->pacing.levelEnded();
+    // A won level is not skipped: its coins and bar share come with the completion screen.
+    if (SceneObject* skip = buttonSkip.get()) skip->setActive(false);
     for (int i = 0; i < 3; ++i) Haptics::Light(engine());
     if (SceneObject* effect = particles.get()) effect->setActive(true);
     for (int i = 0; i < 3; ++i) Haptics::Light(engine());

@@ -10,7 +10,12 @@
 namespace bs {
 
 void GameManager::RateYes() {
-    if (UrlOpener* opener = engine().services().find<UrlOpener>()) opener->open(servicesSettingsOf(engine()).storeLink());
+    if (UrlOpener* opener = engine().services().find<UrlOpener>()) {
+        // A device without a store application (a desktop, a browser) gets the store's web page.
+        const ServicesSettings& settings = servicesSettingsOf(engine());
+        const std::string link = settings.storeLink();
+        opener->open(opener->hasHandlerFor(link) ? link : settings.storeWebPage());
+    }
     engine().prefs().write(prefkeys::kHasRated, 1);
     if (SceneObject* panel = UiRateUs.get()) panel->setActive(false);
 }

@@ -1,6 +1,8 @@
 // Rewarded ads and what they grant. One rewarded ad per scene serves the four deals; each deal
 // records the pending benefit before it asks for the ad, and UserEarned grants it when the network
 // reports the ad watched to the end (on the game thread, through the forwarded event), once per show.
+#include <functional>
+
 #include "app/ad_event_forwarding.h"
 #include "app/game_manager.h"
 #include "platform/ads.h"
@@ -8,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/widgets.h"
+#include "progress/coin_balance.h"
 #include "progress/preference_keys.h"
 #include "services/settings_of.h"
 
@@ -40,17 +43,45 @@ void enableAnimation(const Ref<SceneObject>& button, bool on) {
 
 }  // namespace
 
+// Runs `then` on the controller, on the game thread, after the forwarded event of the same callback.
+static std::function<void()> alsoOnGameThread(const GameThread& gameThread, const Ref<GameManager>& self,
+                                              std::function<void()> forwarded, void (GameManager::*then)()) {
+    return [gameThread, self, forwarded = std::move(forwarded), then] {
+        forwarded();
+        gameThread.post([self, then] {
+            if (GameManager* g = self.get()) (g->*then)();
+        });
+    };
+}
+
+// The skip-level and 250-coin buttons follow the rewarded ad: shown once it has loaded, hidden when
+// a load fails, while it shows, and after it has been shown (a shown ad is not loaded any more).
 void GameManager::attachRewardedCallbacks(RewardedAd& ad) {
     const GameThread gameThread = engine().gameThread();
     const Ref<GameManager> self(this);
-    ad.OnAdLoaded = forwardTo(gameThread, self, &GameManager::OnAdLoadedEvent);
-    const auto failedToLoad = forwardTo(gameThread, self, &GameManager::OnAdFailedToLoadEvent);
+    ad.OnAdLoaded = alsoOnGameThread(gameThread, self, forwardTo(gameThread, self, &GameManager::OnAdLoadedEvent),
+                                     &GameManager::EnableRewardedButtons);
+    const auto failedToLoad = alsoOnGameThread(gameThread, self,
+                                               forwardTo(gameThread, self, &GameManager::OnAdFailedToLoadEvent),
+                                               &GameManager::DisableRewardedButtons);
     ad.OnAdFailedToLoad = [failedToLoad](const AdError&) { failedToLoad(); };
-    ad.OnAdOpening = forwardTo(gameThread, self, &GameManager::OnAdOpeningEvent);
-    const auto failedToShow = forwardTo(gameThread, self, &GameManager::OnAdFailedToShowEvent);
+    ad.OnAdOpening = alsoOnGameThread(gameThread, self, forwardTo(gameThread, self, &GameManager::OnAdOpeningEvent),
+                                      &GameManager::DisableRewardedButtons);
+    const auto failedToShow = alsoOnGameThread(gameThread, self,
+                                               forwardTo(gameThread, self, &GameManager::OnAdFailedToShowEvent),
+                                               &GameManager::DisableRewardedButtons);
     ad.OnAdFailedToShow = [failedToShow](const AdError&) { failedToShow(); };
-    ad.OnAdClosed = forwardTo(gameThread, self, &GameManager::OnAdClosedEvent);
+    ad.OnAdClosed = alsoOnGameThread(gameThread, self, forwardTo(gameThread, self, &GameManager::OnAdClosedEvent),
+                                     &GameManager::RewardedAdClosed);
     ad.OnUserEarnedReward = forwardTo(gameThread, self, &GameManager::OnUserEarnedRewardEvent);
+}
+
+void GameManager::RewardedAdClosed() {
+    DisableRewardedButtons();
+    // The play screen's two deals stay on offer: their ad is loaded again. (The completion screen's
+    // deals are taken once a level, and the shown ad is not replaced for them.)
+    if ((rewarded_result == coin_250 || rewarded_result == skiplevel) && rewardedAd && !loaded(rewardedAd))
+        rewardedAd->LoadAd(CreateAdRequest());
 }
 
 void GameManager::RequestAndLoadRewardedAd() {
@@ -119,7 +150,7 @@ void GameManager::UserEarned() {
         setActive(UIsupriseResult, true);
     }
     if (rewarded_result == coin_250) {
-        prefs.write(prefkeys::kUserCoin, prefs.read(prefkeys::kUserCoin, 0) + 250);
+        creditCoins(prefs, 250);
         UpdateCoin();
     }
     if (rewarded_result == skiplevel) {
@@ -133,8 +164,7 @@ void GameManager::UserEarned() {
 }
 
 void GameManager::_Get10XCoin() {
-    PreferenceStore& prefs = engine().prefs();
-    prefs.write(prefkeys::kUserCoin, prefs.read(prefkeys::kUserCoin, 0) + 10 * rewarded_coin);
+    creditCoins(engine().prefs(), 10 * int64_t(rewarded_coin));
     log().info("Get10XCoin done !");
 }
 

@@ -10,6 +10,7 @@
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "progress/preference_keys.h"
+#include "progress/coin_balance.h"
 #include "progress/saved_values.h"
 #include "services/app_constants.h"
 #include "services/services_helper.h"
@@ -95,7 +96,7 @@ void GameManager::LoadLevel() {
     if (Background* background = bg.get()) background->ChangeColor();
     current_level = savedValue(prefs, kLevel, 0);
     log().info("Load Level " + std::to_string(current_level));
-    user_coin = savedValue(prefs, kUserCoin, 0);
+    user_coin = coinBalance(prefs);
 
     const std::string number = levelNumberText(current_level);
     setText(LevelString, "Level \n" + number + "/600");

@@ -1,12 +1,14 @@
 // The play screen: level caption top centre, coin balance top right with the themes button under
-// it, the restart button under the settings gear top left, all over the backdrop and clear of the
+// it, the restart button under the settings gear top left and the skip-level offer under that, all over the backdrop and clear of the
 // board; sized in reference pixels of the
 // window's height, so they keep clear of each other from a 1:2 portrait window to a 2:1 landscape one.
 #include "content/screens.h"
 
 #include "app/game_manager.h"
+#include "content/save_problem_notice.h"
 #include "content/ui_builders.h"
 #include "platform/scene.h"
+#include "presentation/button_pulse.h"
 
 namespace bs::content {
 
@@ -26,6 +28,16 @@ Screens buildScreens(Scene& scene, GameManager& gm) {
     Button& themes = button(scene, "themesButton", canvas, {1, 0}, {-140, 170}, {240, 90}, "Themes", kQuietButtonColor, 44);
     themes.addAction(gm.object(), "ThemeSelection");
     s.themesButton = &themes.object();
+    buildSaveProblemNotice(scene, canvas);
+
+    // Skip the level for a rewarded ad: under Restart, hidden until a rewarded ad has loaded
+    // (EnableRewardedButtons), pulsing gently while it is up.
+    Button& skip = button(scene, "buttonSkip", canvas, {0, 0}, {140, 300}, {240, 80}, "Skip level", kOfferColor, 38);
+    skip.addAction(gm.object(), "WatchVideoAndSkipLevel");
+    skip.object().addComponent<ButtonPulse>();
+    adMark(scene, "buttonSkipAdMark", skip.object());
+    skip.object().setActive(false);
+    gm.buttonSkip = &skip.object();
 
     // The tutorial overlay only shows a hint: the tutorial board plays itself underneath.
     SceneObject& tutorial = uiObject(scene, "UITutorial", canvas);

@@ -10,6 +10,7 @@
 #include "content/theme_thumbnails.h"
 #include "content/ui_builders.h"
 #include "platform/scene.h"
+#include "progress/coin_counter.h"
 #include "progress/percent_animation.h"
 #include "progress/suprise_controller.h"
 #include "progress/theme_selection_ball_container.h"
@@ -68,7 +69,16 @@ void completionScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     coins.align = TextAlign::Left;
     gm.finish_rewarded_coin_text = &coins;
 
-    gm.textNextLevel2 = &label(scene, "textNextLevel2", screen, {0.5f, 0.56f}, {0, 0}, {900, 70}, "Ready for the next one?", 44);
+    // A caption of its own: the tutorial's start writes its greeting into both next-level captions,
+    // and one of them is the next-level button's, so this one must not be the other.
+    label(scene, "NextLevelCaption", screen, {0.5f, 0.56f}, {0, 0}, {900, 70}, "Ready for the next one?", 44);
+
+    // The balance, top right as on the play screen, counting up as the level's coins and a
+    // rewarded ad's coins are paid.
+    TextLabel& balance = coinBalance(scene, "completionCoinText", screen);
+    CoinCounter& counter = balance.object().addComponent<CoinCounter>();
+    counter.label = &balance;
+    gm.completionCoins = &counter;
 
     // The tenfold offer; its second caption is the first one's outline, drawn beneath it.
     SceneObject& tenfold = offer(scene, "uiGet10xButton", screen);
@@ -105,6 +115,9 @@ void allLevelsFinishedScreen(Scene& scene, SceneObject& canvas, GameManager& gm)
     Button& keepPlaying = button(scene, "WaitUpdateButton", finished, {0.5f, 0.7f}, {0, 0}, {620, 150},
                                  "Keep playing", kButtonColor, 60);
     keepPlaying.addAction(gm.object(), "WaitUpdate");
+    // The second next-level caption: the way back to a level from here. The tutorial's greeting
+    // lands on it in a scene where this screen never opens.
+    gm.textNextLevel2 = &captionOf(keepPlaying);
     // One entry per authored level: the boards are built from the level records, so the entries
     // carry no object; the count decides that the way out reopens the last level.
     gm.levels.assign(600, Ref<SceneObject>());
@@ -214,6 +227,15 @@ void themesScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     // The balance sits top right, clear of the page titles and the back button.
     TextLabel& balance = coinBalance(scene, "coinThemeText", screen);
     gm.coinThemeText = &balance;
+    // 250 coins for a rewarded ad, under the balance they join; hidden until a rewarded ad has
+    // loaded (EnableRewardedButtons).
+    Button& watch = button(scene, "buttonWatchWideo", screen, {1, 0}, {-95, 180}, {150, 84}, "+250", kOfferColor, 40);
+    onPress(watch, [g = Ref<GameManager>(&gm), b = Ref<Button>(&watch)] {
+        if (g && b) g->WatchAndEarn250coin(*b);
+    });
+    adMark(scene, "buttonWatchWideoAdMark", watch.object());
+    watch.object().setActive(false);
+    gm.buttonWatchWideo = &watch.object();
     themePage(scene, screen, gm, balance, false);
     themePage(scene, screen, gm, balance, true);
     Button& close = button(scene, "closeThemesButton", screen, {0, 0}, {130, 90}, {220, 96}, "Back", kQuietButtonColor, 48);

@@ -52,11 +52,11 @@ void buildSettingsScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     openButton.addAction(panel, "Open");
     openButton.addAction(controller, "RefreshPauseScreen");  // the marker shows the stored state
 
-    SceneObject& card = uiObject(scene, "SettingsCard", panel, {0.5f, 0.45f}, {0, 0}, {820, 700});
+    SceneObject& card = uiObject(scene, "SettingsCard", panel, {0.5f, 0.45f}, {0, 0}, {820, 900});
     pill(card, {0.10f, 0.24f, 0.45f, 0.96f}, 48);
     text(uiObject(scene, "SettingsTitle", card, {0.5f, 0}, {0, 110}, {700, 120}), "Settings", 84);
 
-    SceneObject& vibration = uiObject(scene, "VibrationButton", card, {0.5f, 0.5f}, {0, 20}, {640, 150});
+    SceneObject& vibration = uiObject(scene, "VibrationButton", card, {0.5f, 0.5f}, {0, -80}, {640, 150});
     pill(vibration, {0.18f, 0.42f, 0.72f, 1}, 75);
     vibration.addComponent<Button>().addAction(controller, "ToogleVibration");
     TextLabel& caption = text(uiObject(scene, "VibrationText", vibration, {0, 0.5f}, {230, 0}, {380, 100}), "Vibration", 60);
@@ -71,10 +71,42 @@ void buildSettingsScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     off.setActive(false);
     gm.UiNoVibrationSprite = &off;
 
+    // Erasing everything asks first.
+    SceneObject& reset = uiObject(scene, "resetProgressButton", card, {0.5f, 0.5f}, {0, 100}, {640, 120});
+    pill(reset, {0.55f, 0.16f, 0.18f, 1}, 60);
+    text(reset, "Reset progress", 52);
+
     SceneObject& close = uiObject(scene, "SettingsClose", card, {0.5f, 1}, {0, -110}, {420, 120});
     pill(close, {0.95f, 0.62f, 0.12f, 1}, 60);
     text(close, "Close", 60);
     close.addComponent<Button>().addAction(panel, "Close");
+
+    // The confirmation covers the settings card; "Yes" erases levels, coins and themes and the
+    // game starts over from its first run, "No" goes back to the settings.
+    SceneObject& confirm = scene.createObject("resetConfirm", &panel);
+    confirm.addComponent<UiRect>().stretch();
+    Image& shade = confirm.addComponent<Image>();
+    shade.color = {0.03f, 0.05f, 0.10f, 0.9f};
+    shade.blocksPresses = true;
+    confirm.addComponent<ScreenPanel>();
+    confirm.setActive(false);
+    reset.addComponent<Button>().addAction(confirm, "Open");
+
+    SceneObject& confirmCard = uiObject(scene, "resetConfirmCard", confirm, {0.5f, 0.45f}, {0, 0}, {900, 620});
+    pill(confirmCard, {0.10f, 0.24f, 0.45f, 0.98f}, 48);
+    text(uiObject(scene, "resetConfirmText", confirmCard, {0.5f, 0}, {0, 190}, {860, 200}),
+         "Erase all levels, coins and themes?", 42);
+    SceneObject& yes = uiObject(scene, "resetConfirmYesButton", confirmCard, {0.5f, 1}, {-200, -120}, {320, 120});
+    pill(yes, {0.78f, 0.20f, 0.20f, 1}, 60);
+    text(yes, "Yes", 60);
+    Button& yesButton = yes.addComponent<Button>();
+    yesButton.addAction(confirm, "Close");
+    yesButton.addAction(panel, "Close");
+    yesButton.addAction(controller, "ResetGame");
+    SceneObject& no = uiObject(scene, "resetConfirmNoButton", confirmCard, {0.5f, 1}, {200, -120}, {320, 120});
+    pill(no, {0.18f, 0.42f, 0.72f, 1}, 60);
+    text(no, "No", 60);
+    no.addComponent<Button>().addAction(confirm, "Close");
 }
 
 }  // namespace bs::content

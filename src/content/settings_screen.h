@@ -1,4 +1,5 @@
-// The settings screen: a gear button on the play screen opens a panel with the vibration switch.
+// The settings screen: a gear button on the play screen opens a panel with the vibration switch and
+// "Reset progress" (behind a Yes / No confirmation).
 #pragma once
 
 namespace bs {

@@ -52,6 +52,15 @@ Button& button(Scene& scene, const std::string& name, SceneObject& parent, Vec2 
 
 TextLabel& captionOf(Button& b) { return *b.object().findChild(b.object().name() + "Text")->getComponent<TextLabel>(); }
 
+SceneObject& adMark(Scene& scene, const std::string& name, SceneObject& control) {
+    SceneObject& mark = placed(scene, name, control, {1, 0}, {-6, 6}, {64, 38});
+    Image& back = mark.addComponent<Image>();
+    back.color = {0.10f, 0.12f, 0.18f, 0.9f};
+    back.cornerRadius = 12;
+    label(scene, name + "Text", mark, {0.5f, 0.5f}, {0, 0}, {64, 34}, "ad", 26);
+    return mark;
+}
+
 TextLabel& coinBalance(Scene& scene, const std::string& name, SceneObject& parent) {
     SceneObject& pill = placed(scene, name + "Pill", parent, {1, 0}, {-224, 70}, {408, 90});
     Image& back = pill.addComponent<Image>();

@@ -37,6 +37,9 @@ Button& button(Scene& scene, const std::string& name, SceneObject& parent, Vec2 
                const std::string& caption, Color color, float fontSize = 56);
 TextLabel& captionOf(Button& b);
 
+// The small "ad" mark on the corner of a control that plays a rewarded ad.
+SceneObject& adMark(Scene& scene, const std::string& name, SceneObject& control);
+
 // The coin balance, top right on its pill with a coin; room for ten digits.
 TextLabel& coinBalance(Scene& scene, const std::string& name, SceneObject& parent);
 

@@ -23,6 +23,9 @@ struct ServicesSettings {
     std::string requestTestDevice = "BALLSORT-TEST-DEVICE";
     std::string requestKeyword = "puzzle";
     std::string packageId = "com.ballsort3d.game";
+    // The store's web page for the rate prompt where no "market:" handler is present (desktop,
+    // browser); "" builds it from the package identifier.
+    std::string storeWebUrl;
 
     // "" (fetches succeed with no overrides), a file path, or an http(s) address.
     std::string remoteConfigSource;
@@ -43,6 +46,9 @@ struct ServicesSettings {
     double rewardedWatchSeconds = 5;
 
     std::string storeLink() const { return "market://details?id=" + packageId; }
+    std::string storeWebPage() const {
+        return storeWebUrl.empty() ? "https://play.google.com/store/apps/details?id=" + packageId : storeWebUrl;
+    }
 };
 
 }  // namespace bs

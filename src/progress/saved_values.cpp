@@ -34,7 +34,10 @@ std::optional<SavedRange> rangeOf(const std::string& key) {
     if (key == kLevel) return SavedRange{0, kNoLimit, 0, "0 or more"};
     if (key == kUserCoin) return SavedRange{0, kNoLimit, 10, "0 or more"};
     if (key == kBallTheme || key == kBucketTheme) return kThemeId;
-    if (key == kTutorialDone || key == kHasRated) return kFlag0;
+    // Any value but 0 means the tutorial has been started: a damaged 5 must not replay it and pay
+    // level 0's reward a second time.
+    if (key == kTutorialDone) return SavedRange{INT32_MIN, kNoLimit, 0, "any value"};
+    if (key == kHasRated) return kFlag0;
     if (key == kVibration) return kFlag1;
     if (const auto theme = unlockTheme(key)) return *theme == 0 ? kFlag1 : kFlag0;
     return std::nullopt;

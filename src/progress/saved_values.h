@@ -1,5 +1,6 @@
 // Reading saved values within their ranges. A value outside its range (a negative level or coin
-// balance, a theme id outside 0..11, a flag other than 0 or 1) is read as the key's first-run value;
+// balance, a theme id outside 0..11, a flag other than 0 or 1; "tutorial_done" has no such limit:
+// anything but 0 means done) is read as the key's first-run value;
 // the stored value is left as it is until the game writes that key itself.
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/scene_object.h"
+#include "progress/coin_balance.h"
 #include "progress/preference_keys.h"
 
 namespace bs {
@@ -14,7 +15,7 @@ void SupriseController::onStart() {
     for (int32_t i = 1; i <= 11; ++i)
         if (prefs.read(prefkeys::bucketUnlockKey(i), 0) == 0) candidates.push_back(i);
     if (candidates.empty()) {
-        prefs.write(prefkeys::kUserCoin, prefs.read(prefkeys::kUserCoin, 0) + kFallbackCoins);
+        creditCoins(prefs, kFallbackCoins);
         if (SceneObject* o = seq_2_container.get()) o->setActive(true);
         return;
     }

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
+#include "progress/coin_balance.h"
 #include "progress/preference_keys.h"
 
 namespace bs {
@@ -66,11 +67,8 @@ void ThemeSelectionBallContainer::RandomUnlock(Button& b) {
     for (int32_t i = 0; i < 12 && !anyLocked; ++i) anyLocked = prefs.read(selectKey + std::to_string(i), 1) != 1;
     if (!anyLocked) return;
 
-    const int32_t c = prefs.read(prefkeys::kUserCoin, 0);
+    const int32_t c = coinBalance(prefs);
     if (c < kPrice) return;
-    prefs.write(prefkeys::kUserCoin, c - kPrice);
-    if (TextLabel* label = coinText.get()) label->text = std::to_string(c - kPrice);
-    if (GameManager* g = gm.get()) g->UpdateCoin();
 
     RandomButton = &b;
     b.interactable = false;
@@ -83,6 +81,16 @@ void ThemeSelectionBallContainer::RandomUnlock(Button& b) {
     const int32_t n = int32_t(randombuttons.size());
     Random& random = engine().random();
     for (int32_t k = 0; k < n; ++k) std::swap(randombuttons[size_t(k)], randombuttons[size_t(random.range(k, n))]);
+
+    // The draw is decided now: its theme is the last entry. The price and the unlock are stored
+    // together, so a game quit or killed while the highlight runs keeps both or neither; the
+    // animation only reveals what is already saved.
+    prefs.beginBatch();
+    prefs.write(prefkeys::kUserCoin, c - kPrice);
+    prefs.write(selectKey + std::to_string(randombuttons.back()), 1);
+    prefs.commitBatch();
+    if (TextLabel* label = coinText.get()) label->text = std::to_string(c - kPrice);
+    if (GameManager* g = gm.get()) g->UpdateCoin();
     drawing_ = true;
     AnimationStart();
 }
@@ -116,8 +124,7 @@ void ThemeSelectionBallContainer::OpenItem() {
     openingPending_ = false;
     if (animindex < 1 || size_t(animindex) > randombuttons.size()) return;
     const int32_t id = randombuttons[size_t(animindex - 1)];
-    PreferenceStore& prefs = engine().prefs();
-    prefs.write(selectKey + std::to_string(id), 1);
+    PreferenceStore& prefs = engine().prefs();  // the unlock itself was stored at the tap
     if (size_t(id) < buttonSprites.size()) setActive(buttonSprites[size_t(id)], true);
     if (size_t(id) < hlObjects.size()) setActive(hlObjects[size_t(id)], false);
 

@@ -62,7 +62,9 @@ void AdHelper::RequestIntersitial() {
 }
 
 void AdHelper::ShowIntersitial() {
-    if (interstitialAd && interstitialAd->IsLoaded()) interstitialAd->Show();
+    if (!interstitialAd || !interstitialAd->IsLoaded()) return;
+    interstitialAd->Show();
+    pacing.shown(engine().time());
 }
 
 bool AdHelper::isLoaded() const { return interstitialAd && interstitialAd->IsLoaded(); }

@@ -8,6 +8,7 @@
 
 #include "platform/component.h"
 #include "platform/ref.h"
+#include "services/interstitial_pacing.h"
 
 namespace bs {
 
@@ -20,6 +21,7 @@ public:
 
     std::shared_ptr<InterstitialAd> interstitialAd;
     bool testMode = false;  // taken when the holder is made: the interstitial's unit for the whole run
+    InterstitialPacing pacing;  // time and level ends since the last interstitial, across scenes
 
     AdHelper();
     void onCreate() override;

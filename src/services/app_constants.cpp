@@ -9,6 +9,8 @@ void AppConstants::restoreBuiltInDefaults() {
     ads_intersitial_type = "admob";
     ads_test_mode = false;
     ads_min_level = 2;
+    ads_interstitial_min_seconds = 0;
+    ads_interstitial_every_n_levels = 1;
     uint64_t settled = run_.load() & ~uint64_t(1);
     while (!run_.compare_exchange_weak(settled, settled + 2)) settled &= ~uint64_t(1);
     isServicesInitialized = false;

@@ -24,6 +24,10 @@ struct AppConstants {
     static inline std::string ads_intersitial_type = "admob";
     static inline bool ads_test_mode = false;
     static inline int32_t ads_min_level = 2;
+    // The pacing of interstitials, off unless the remote values set it: at least this many seconds
+    // of play and this many level ends between two. The defaults change nothing.
+    static inline int32_t ads_interstitial_min_seconds = 0;
+    static inline int32_t ads_interstitial_every_n_levels = 1;
     // Written by the services' dependency check, which may finish on another thread.
     static inline std::atomic<bool> isServicesInitialized{false};
 

@@ -1,5 +1,7 @@
 #include "services/services_helper.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #include "platform/analytics.h"
@@ -24,6 +26,12 @@ std::string dateTimeText(int64_t millisecondsSinceEpoch) {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
+}
+
+// A pacing value: a count or a number of seconds, held within 0 .. INT32_MAX.
+int32_t pacingValue(const RemoteConfig& config, const std::string& key) {
+    const int64_t v = config.GetValue(key).LongValue();
+    return int32_t(std::clamp<int64_t>(v, 0, INT32_MAX));
 }
 
 }  // namespace
@@ -71,6 +79,9 @@ void ServicesHelper::InitializeRemoteConfig(RemoteConfig& config, uint64_t run) 
         {"ads_test_mode", false},
         {"ads_intersitial_type", std::string("admob")},
         {"ads_min_level", int32_t(1)},
+        // Interstitial pacing, off by default.
+        {"ads_interstitial_min_seconds", int32_t(0)},
+        {"ads_interstitial_every_n_levels", int32_t(1)},
     });
     AppConstants::markServicesInitialized(run);
 }
@@ -100,6 +111,8 @@ void ServicesHelper::FetchComplete(RemoteConfig& config, const FetchTask& fetchT
     AppConstants::ads_intersitial_type = config.GetValue("ads_intersitial_type").StringValue();
     // The low 32 bits, as a narrowing cast keeps them.
     AppConstants::ads_min_level = int32_t(uint32_t(uint64_t(config.GetValue("ads_min_level").LongValue())));
+    AppConstants::ads_interstitial_min_seconds = pacingValue(config, "ads_interstitial_min_seconds");
+    AppConstants::ads_interstitial_every_n_levels = pacingValue(config, "ads_interstitial_every_n_levels");
 
     log().info(std::string("Services showIntersitiaInSceneLoaded: ") + trueFalse(AppConstants::showIntersitiaInSceneLoaded) +
                ", Services advertiseEnabled: " + trueFalse(AppConstants::advertiseEnabled) +

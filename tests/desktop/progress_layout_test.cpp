@@ -1,5 +1,5 @@
 // The play screen's layout on real glyph extents: the level caption, the coin balance with ten
-// digits, the coin icon, the restart, themes and settings buttons and the menu balls stay on screen and clear of each other on
+// digits, the coin icon, the restart, skip, themes and settings buttons and the menu balls stay on screen and clear of each other on
 // every window shape from 1:2 portrait to 2:1 landscape.
 #include <gtest/gtest.h>
 
@@ -79,6 +79,7 @@ TEST(PlayScreenLayout, FitsEveryWindowFromPortraitToLandscapeWithTenDigits) {
         const std::vector<Box> apart = {{"level caption", glyphs(object("LevelString"), w, h)},
                                         {"coin pill", pill},
                                         {"restart button", rect("restartButton")},
+                                        {"skip button", rect("buttonSkip")},
                                         {"themes button", rect("themesButton")},
                                         {"settings button", rect("SettingsButton")},
                                         {"menu balls", rect("MenuBalls")}};
@@ -139,12 +140,13 @@ TEST(ProgressScreensLayout, WidgetsStayOnScreenAndApart) {
         // Every screen in the state with the most on it: the completion screen with all three
         // buttons and its amounts, the themes screen open, the surprise with the picture it granted.
         // (The tenfold and free-item offers share one place and never show together.)
-        for (const char* name : {"UiNextLevel", "uiNextLevelButton", "uiGet10xButton", "UiThemes", "UIsupriseResult",
-                                 "UiRateUs", "UiAllLevelsFinished"})
+        for (const char* name : {"UiNextLevel", "uiNextLevelButton", "uiGet10xButton", "UiThemes", "buttonWatchWideo",
+                                 "UIsupriseResult", "UiRateUs", "UiAllLevelsFinished", "UiSettings", "resetConfirm"})
             scene.findIncludingInactive(name)->setActive(true);
         host.frames(2);
         scene.findIncludingInactive("finish_rewarded_coin_text")->getComponent<TextLabel>()->text = "+27";
-        for (const char* screen : {"UiNextLevel", "UiThemes", "UIsupriseResult", "RateCard", "UiAllLevelsFinished"}) {
+        for (const char* screen : {"UiNextLevel", "UiThemes", "UIsupriseResult", "RateCard", "UiAllLevelsFinished",
+                                   "SettingsCard", "resetConfirmCard"}) {
             SCOPED_TRACE(std::string(screen) + " at " + std::to_string(w) + "x" + std::to_string(h));
             std::vector<Box> all, shown;
             widgetsOf(*scene.findIncludingInactive(screen), w, h, all);

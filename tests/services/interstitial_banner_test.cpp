@@ -68,20 +68,111 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"notLoaded", 4, 0, 2, "admob", false, false, false, "Interstitial ad is not ready yet."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Interstitial, OfferedAtLevelEndOrAtTheNextSceneStart) {
-    auto prefs = playedStore(5);
-    ServicesRun run(prefs, true);
+int interstitialShows(ServicesRun& run) {
+    int shows = 0;
+    for (const auto& r : run.adsOf(AdKind::Interstitial)) shows += r.shows;
+    return shows;
+}
+
+TEST(Interstitial, ALoadedAdIsCarriedToTheNextSceneStartAndShownThere) {
+    ServicesRun run(playedStore(5), true);
     run.frames(3);
     EXPECT_EQ(run.adsOf(AdKind::Interstitial).back().state, AdState::Loaded);
-    // "ads_after" true: the scene start offers, right after InitAds replaced the holder's ad, so it
-    // finds it still loading and starts yet another load.
+    // "ads_after" true: the scene start offers right after InitAds, which keeps the loaded ad.
     AppConstants::showIntersitiaInSceneLoaded = true;
     log().take();
     run.reloadAt(5);
-    EXPECT_TRUE(run.logged("Interstitial ad is not ready yet."));
-    EXPECT_EQ(run.count("Requesting Interstitial Ad."), 2);
-    const auto all = run.adsOf(AdKind::Interstitial);
-    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& r) { return r.state != AdState::Destroyed; }), 1);
+    EXPECT_TRUE(run.logged("Interstitial ad kept loaded from the previous scene."));
+    EXPECT_FALSE(run.logged("Interstitial ad is not ready yet."));
+    EXPECT_EQ(run.count("Requesting Interstitial Ad."), 0);
+    EXPECT_EQ(run.fullScreen(), AdScreen::FullScreen::Interstitial);
+    EXPECT_EQ(run.adsOf(AdKind::Interstitial).size(), 1u);
+}
+
+// Four scene starts with every load filling: the first uses the built-in settings (no offer at a
+// scene start), each later one shows the interstitial loaded since the last close.
+TEST(Interstitial, EverySceneStartAfterTheFirstShowsOneWithAdsAfter) {
+    ServicesRun run(playedStore(5), true);
+    for (int start = 2; start <= 4; ++start) {
+        run.frames(3);
+        AppConstants::showIntersitiaInSceneLoaded = true;  // as the remote "ads_after" (each fetch copies it)
+        run.reloadAt(6 + start);  // 8, 9, 10: no rate prompt
+        EXPECT_EQ(run.fullScreen(), AdScreen::FullScreen::Interstitial) << "scene start " << start;
+        ASSERT_TRUE(run.ads().closed());
+    }
+    EXPECT_EQ(interstitialShows(run), 3);
+}
+
+TEST(Interstitial, OfferedAtLevelEndWithAdsAfterFalse) {
+    ServicesRun run(playedStore(5), true);
+    run.frames(3);
+    run.reloadAt(6);  // the scene start makes no offer
+    EXPECT_EQ(run.fullScreen(), AdScreen::FullScreen::None);
+    run.gm().LevelIsFinished();
+    run.host->advance(0.7f);
+    EXPECT_EQ(run.fullScreen(), AdScreen::FullScreen::Interstitial);
+}
+
+// The pacing of "ads_interstitial_min_seconds" and "ads_interstitial_every_n_levels": levels played
+// one after another for so many seconds each, offers at level end, every load filling.
+struct PacingCase {
+    const char* name;
+    int32_t minSeconds, everyNLevels;
+    std::vector<float> playSeconds;  // per level, before it ends
+    std::vector<bool> shown;         // per level end
+};
+
+void PrintTo(const PacingCase& c, std::ostream* out) { *out << c.name; }
+
+class InterstitialPacingTable : public ::testing::TestWithParam<PacingCase> {};
+
+TEST_P(InterstitialPacingTable, ShowsOnlyWhenEnoughPlayAndLevelsHavePassed) {
+    const PacingCase& c = GetParam();
+    ServicesRun run(playedStore(12), true);
+    for (size_t i = 0; i < c.playSeconds.size(); ++i) {
+        SCOPED_TRACE("level end " + std::to_string(i + 1));
+        run.reloadAt(12 + int32_t(i));  // 12 to 17: no rate prompt
+        run.frames(1);
+        // As the remote values would set them (each scene start's fetch completion copies them).
+        AppConstants::ads_interstitial_min_seconds = c.minSeconds;
+        AppConstants::ads_interstitial_every_n_levels = c.everyNLevels;
+        run.host->advance(c.playSeconds[i]);
+        ASSERT_EQ(run.adsOf(AdKind::Interstitial).back().state, AdState::Loaded);
+        log().take();
+        run.gm().LevelIsFinished();
+        run.host->advance(0.7f);
+        const bool shown = run.fullScreen() == AdScreen::FullScreen::Interstitial;
+        EXPECT_EQ(shown, c.shown[i]);
+        if (!shown) {
+            EXPECT_EQ(run.adsOf(AdKind::Interstitial).back().state, AdState::Loaded) << "kept for a later offer";
+            continue;
+        }
+        ASSERT_TRUE(run.ads().closed());
+        run.frames(3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterstitialPacingTable,
+    ::testing::Values(PacingCase{"defaultsChangeNothing", 0, 1, {1, 1, 1}, {true, true, true}},
+                      PacingCase{"everySecondLevel", 0, 2, {1, 1, 1, 1}, {false, true, false, true}},
+                      PacingCase{"thirtySecondsOfPlay", 30, 1, {5, 30, 5, 5, 25}, {false, true, false, false, true}},
+                      PacingCase{"bothMustHold", 20, 2, {15, 10, 1, 1}, {false, true, false, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InterstitialPacing, ComesFromTheRemoteValues) {
+    ServicesRun run(playedStore(12), false, false);
+    run.script->served = {{"ads_interstitial_min_seconds", "45"}, {"ads_interstitial_every_n_levels", "3"}};
+    run.launch();
+    EXPECT_EQ(AppConstants::ads_interstitial_every_n_levels, 1);
+    run.reloadAt(12);  // the registered defaults are copied
+    run.frames(2);
+    EXPECT_EQ(AppConstants::ads_interstitial_min_seconds, 0);
+    EXPECT_EQ(AppConstants::ads_interstitial_every_n_levels, 1);
+    run.reloadAt(12);  // the fetched values, activated by the last completion
+    run.frames(2);
+    EXPECT_EQ(AppConstants::ads_interstitial_min_seconds, 45);
+    EXPECT_EQ(AppConstants::ads_interstitial_every_n_levels, 3);
 }
 
 TEST(Interstitial, ClosedAdIsReplacedAtOnceAndGameTimeWaitsWhileItShows) {
@@ -116,7 +207,7 @@ TEST(Interstitial, OneHolderForTheRunWithItsTestModeTakenAtTheFirstLoad) {
     EXPECT_EQ(run.holder(), first);
     EXPECT_EQ(run.engine().scene().findComponents<AdHelper>().size(), 2u);  // the holder and this scene's inert copy
     const auto interstitials = run.adsOf(AdKind::Interstitial);
-    // A loaded interstitial left unshown is discarded by the next scene start.
+    // A load still running at a scene start is replaced by a fresh one (nothing fills in this run).
     for (size_t i = 0; i + 1 < interstitials.size(); ++i) EXPECT_EQ(interstitials[i].state, AdState::Destroyed);
 }
 

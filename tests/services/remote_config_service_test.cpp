@@ -1,18 +1,22 @@
 // The desktop game's remote configuration: the remote document's bad inputs as one table, file and
-// http sources (a loopback server: slow, refused, garbage, oversized, failing), throttling, and the
-// values and fetch times kept between runs.
+// http sources (a loopback server: slow, refused, garbage, oversized, failing), throttling, the
+// values and fetch times kept between runs, a damaged store set aside for a new one, and the
+// dependency check (with the login event of every scene start) never waiting behind a fetch.
 #include <filesystem>
 #include <fstream>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "backends/desktop/core/damaged_file.h"
 #include "backends/headless/headless_host.h"
 #include "backends/services/config_values.h"
 #include "backends/services/remote_config_service.h"
 #include "loopback_http_server.h"
 #include "platform/log.h"
+#include "services_test_support.h"
 
 namespace bs::test {
 namespace {
@@ -258,23 +262,163 @@ TEST_F(RemoteService, ActivatedValuesSurviveARestart) {
     EXPECT_EQ(config->GetValue("ads_intersitial_type").StringValue(), "house");
 }
 
+// A damaged store set aside as the desktop game does it: with a time stamp, its bytes kept.
+services::SetAsideDamaged timeStamped() {
+    return [](const fs::path& file, std::string& error) {
+        const MovedAside moved = moveDamagedFileAside(file);
+        error = moved.error;
+        return moved.ok() ? moved.to : fs::path();
+    };
+}
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> setAside(const fs::path& dir, const std::string& name) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with(name + ".damaged-")) found.push_back(entry.path());
+    return found;
+}
+
+// Makes `file` a database of `sql`, as another program (or an older game) might have left it.
+void database(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(RemoteService, ADamagedStoreIsSetAsideWithATimeStampAndANewOneBegun) {
+    ServicesSettings settings;
+    settings.remoteConfigSource = file("doc.json", R"({"ads_intersitial_type":"house"})");
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const Case cases[] = {
+        {"not a database", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string(4096, 'Z'); }},
+        {"another layout", [](const fs::path& f) { database(f, "CREATE TABLE active (key TEXT PRIMARY KEY)"); }},
+        {"a page overwritten", [](const fs::path& f) {
+             database(f, "CREATE TABLE active (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                         "CREATE TABLE fetches (at INTEGER NOT NULL);"
+                         "INSERT INTO active VALUES ('ads_min_level', '3')");
+             std::fstream bytes(f, std::ios::binary | std::ios::in | std::ios::out);
+             bytes.seekp(4096 + 8);  // inside the second page's header
+             bytes << std::string(64, '\xff');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& old : setAside(dir, "remote.sqlite")) fs::remove(old);
+        fs::remove(dir / "remote.sqlite");
+        c.damage(dir / "remote.sqlite");
+        const std::string damaged = bytesOf(dir / "remote.sqlite");
+        log().take();
+        {
+            auto config = std::make_unique<RemoteConfigService>(host.engine(), settings, dir / "remote.sqlite", nullptr,
+                                                                timeStamped());
+            ASSERT_EQ(check(*config), DependencyStatus::Available);
+            const std::vector<fs::path> aside = setAside(dir, "remote.sqlite");
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_TRUE(bytesOf(aside[0]) == damaged) << "the damaged bytes are kept";
+            const auto lines = log().take();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].text.find(aside[0].string()), std::string::npos) << lines[0].text;
+            config->SetDefaults(kDefaults);
+            ASSERT_TRUE(fetch(*config).IsCompleted);
+            ASSERT_TRUE(config->ActivateFetched());
+        }
+        // The new store keeps what is activated, as the old one did.
+        auto config = make(ServicesSettings{});
+        ASSERT_EQ(check(*config), DependencyStatus::Available);
+        config->SetDefaults(kDefaults);
+        EXPECT_EQ(config->GetValue("ads_intersitial_type").StringValue(), "house");
+        EXPECT_EQ(setAside(dir, "remote.sqlite").size(), 1u);
+    }
+}
+
+// The game over the desktop service: every start of the game scene logs the login event, whatever
+// the store was (damaged) and whatever the server does (never answers within the game's time).
+TEST(RemoteServiceInTheGame, EverySceneStartLogsTheLoginEvent) {
+    LoopbackHttpServer silent([](const std::string&, const std::string&) { return HttpAnswer{200, "{}", 3}; });
+    const fs::path dir = fs::temp_directory_path() / ("ballsort-remote-game-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "remote_config.sqlite", std::ios::binary) << std::string(4096, 'Z');
+    ServicesSettings settings;
+    settings.remoteConfigSource = silent.url();
+    settings.fetchTimeoutSeconds = 2.5;  // longer than a scene start may wait for its login event
+    {
+        startFreshRun();
+        MemoryPreferenceStore store;
+        for (const auto& [key, value] : playedStore(4)) store.write(key, value);
+        HeadlessHost host(60, &store);
+        EngineHost& engine = host.engine();
+        engine.services().provide<RemoteConfig>(std::make_shared<RemoteConfigService>(
+            engine, settings, dir / "remote_config.sqlite", nullptr, timeStamped()));
+        engine.resources().setAssetSource(fixtureAssets(kFixtureLevels));
+        content::levelLibraryOf(engine).provide(fixtureContainers());
+        content::installGame(engine);
+        engine.launch();
+        int seen = 0;
+        const auto logins = [&] {
+            for (const AnalyticsEvent& e : host.analytics().take()) seen += e.name == kLoginEvent;
+            return seen;
+        };
+        const auto until = [&](auto done) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+            while (!done() && std::chrono::steady_clock::now() < end) {
+                host.frames(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return done();
+        };
+        ASSERT_TRUE(until([&] { return logins() == 1; })) << "no login with a damaged store";
+        // Five more scene starts, each with a fetch that hangs on the server.
+        for (int start = 2; start <= 6; ++start) {
+            store.write("level", 4 + start % 2);
+            engine.loadScene(0);
+            EXPECT_TRUE(until([&] { return logins() == start; }))
+                << "scene start " << start << ": " << seen << " login events";
+        }
+        EXPECT_EQ(setAside(dir, "remote_config.sqlite").size(), 1u);
+    }
+    fs::remove_all(dir);
+}
+
 TEST_F(RemoteService, AStoreThatCannotBeOpenedFailsTheDependencyCheck) {
-    file("remote.sqlite", std::string(4096, 'Z'));  // not a database
+    file("remote.sqlite", std::string(4096, 'Z'));  // not a database, and no way given to set it aside
     auto config = make(ServicesSettings{});
     EXPECT_EQ(check(*config), DependencyStatus::UnavailableStoreNotOpened);
     EXPECT_STREQ(dependencyStatusName(DependencyStatus::UnavailableStoreNotOpened), "UnavailableStoreNotOpened");
 }
 
-// A FIFO in the store's place is never opened (SQLite's first read of it would wait for good): the
-// check answers at once, with one line saying what stands there.
-TEST_F(RemoteService, AFifoInTheStoresPlaceIsNeverOpened) {
-    ASSERT_EQ(::mkfifo((dir / "remote.sqlite").c_str(), 0644), 0);
-    auto config = make(ServicesSettings{});
-    EXPECT_NE(check(*config), DependencyStatus::Available);
-    bool said = false;
-    for (const LogLine& line : log().take()) said |= line.text.find("is a FIFO, not a regular file") != std::string::npos;
-    EXPECT_TRUE(said);
-    EXPECT_EQ(fs::symlink_status(dir / "remote.sqlite").type(), fs::file_type::fifo);
+// A FIFO in the store's place is never opened (SQLite's first read of it would wait for good): it
+// is set aside as a damaged store is, still a FIFO under its new name, and a new store begins;
+// with no way to set it aside, the check fails at once. One line says what stood there.
+TEST_F(RemoteService, AFifoInTheStoresPlaceIsSetAsideUnopened) {
+    for (const bool canSetAside : {true, false}) {
+        SCOPED_TRACE(canSetAside ? "set aside" : "no way to set it aside");
+        ASSERT_EQ(::mkfifo((dir / "remote.sqlite").c_str(), 0644), 0);
+        log().take();
+        {
+            auto config = std::make_unique<RemoteConfigService>(host.engine(), ServicesSettings{}, dir / "remote.sqlite",
+                                                                nullptr, canSetAside ? timeStamped() : nullptr);
+            EXPECT_EQ(check(*config), canSetAside ? DependencyStatus::Available
+                                                  : DependencyStatus::UnavailableStoreNotOpened);
+        }
+        const auto lines = log().take();
+        ASSERT_GE(lines.size(), 1u);
+        EXPECT_NE(lines[0].text.find("is a FIFO, not a regular file"), std::string::npos) << lines[0].text;
+        const std::vector<fs::path> aside = setAside(dir, "remote.sqlite");
+        ASSERT_EQ(aside.size(), canSetAside ? 1u : 0u);
+        const fs::path fifo = canSetAside ? aside[0] : dir / "remote.sqlite";
+        EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+    }
 }
 
 }  // namespace

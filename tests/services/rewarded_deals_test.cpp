@@ -1,6 +1,7 @@
 // Rewarded ads: the four deals with the ad loaded, not loaded, closed early and reported twice (paid
 // once); the reward reaches the controller on the game thread through the forwarded event.
 #include "platform/widgets.h"
+#include "progress/coin_counter.h"
 #include "services_test_support.h"
 
 namespace bs::test {
@@ -57,6 +58,38 @@ TEST_F(Rewarded, TenfoldCoinsWhenWatchedToTheEnd) {
     run.frames(1);
     EXPECT_EQ(coins(), 100 + 170);
     EXPECT_EQ(run.gm().rewarded_result, GameManager::get10X);
+}
+
+// "The coin labels show it": the completion screen's balance counts up to the tenfold reward.
+TEST_F(Rewarded, TenfoldRewardCountsUpOnTheCompletionScreen) {
+    load();
+    GameManager& gm = run.gm();
+    gm.UiNextLevel->setActive(true);
+    gm.completionCoins->show(100);
+    Offer o = makeOffer(run, "Get10x");
+    gm.Get10XCoin(*o.button);
+    watchToTheEnd();
+    EXPECT_EQ(coins(), 270);
+    EXPECT_EQ(gm.coinThemeText->text, "270");
+    const TextLabel& label = *gm.completionCoins->label;
+    EXPECT_LT(std::stoi(label.text), 270) << "counting up, not jumping";
+    run.host->advance(1.0f);
+    EXPECT_EQ(label.text, "270");
+}
+
+TEST_F(Rewarded, CreditsStopAtTheLargestBalance) {
+    load();
+    run.store.write("user_coin", INT32_MAX - 100);
+    Button unused;
+    run.gm().WatchAndEarn250coin(unused);
+    watchToTheEnd();
+    EXPECT_EQ(coins(), INT32_MAX);
+    EXPECT_EQ(run.gm().UserCoin->text, std::to_string(INT32_MAX));
+    run.store.write("user_coin", INT32_MAX - 100);
+    run.gm().rewarded_coin = 27;
+    run.gm().rewarded_result = GameManager::get10X;
+    run.gm()._Get10XCoin();
+    EXPECT_EQ(coins(), INT32_MAX);
 }
 
 TEST_F(Rewarded, TenfoldButtonStaysUntilTheAdHasLoaded) {
@@ -145,6 +178,73 @@ TEST(RewardedWithoutAd, DealsGrantNothingAndSayTheAdIsNotReady) {
     EXPECT_EQ(run.count("Rewarded ad is not ready yet."), 2);
     run.frames(2);
     EXPECT_EQ(run.store.read("level", 0), 4);
+}
+
+// The play screen's skip button and the themes screen's +250 button follow the scene's rewarded ad:
+// hidden until it has loaded, hidden while it shows; pressed, they run their deals.
+TEST(RewardedButtons, AppearOnceTheAdHasLoadedAndSkipTheLevel) {
+    ServicesRun run(playedStore(4));
+    GameManager& gm = run.gm();
+    EXPECT_FALSE(gm.buttonSkip->activeSelf());
+    EXPECT_FALSE(gm.buttonWatchWideo->activeSelf());
+    ASSERT_TRUE(run.ads().loaded(AdKind::Rewarded));
+    run.frames(1);
+    EXPECT_TRUE(gm.buttonSkip->activeSelf());
+    EXPECT_TRUE(gm.buttonWatchWideo->activeSelf());
+    EXPECT_TRUE(run.logged("EnableRewardedButtons"));
+    // Its pulse runs while it is up.
+    run.host->advance(0.6f);
+    EXPECT_GT(gm.buttonSkip->localScale().x, 1.0f);
+
+    ASSERT_TRUE(pressOnScreen(*run.host, "buttonSkip"));
+    EXPECT_EQ(gm.rewarded_result, GameManager::skiplevel);
+    EXPECT_EQ(run.fullScreen(), AdScreen::FullScreen::Rewarded);
+    run.frames(1);
+    EXPECT_FALSE(gm.buttonSkip->activeSelf()) << "hidden while the ad shows";
+    ASSERT_TRUE(run.ads().earned());
+    run.ads().closed();
+    run.frames(3);
+    EXPECT_EQ(run.store.read("level", 0), 5);
+    EXPECT_EQ(run.engine().sceneLoads(), 2);
+}
+
+TEST(RewardedButtons, AWonLevelIsNotSkipped) {
+    ServicesRun run(playedStore(4), true);
+    run.frames(3);
+    ASSERT_TRUE(run.gm().buttonSkip->activeSelf());
+    run.gm().LevelIsFinished();
+    EXPECT_FALSE(run.gm().buttonSkip->activeSelf());
+    EXPECT_FALSE(pressOnScreen(*run.host, "buttonSkip"));
+}
+
+TEST(RewardedButtons, StayHiddenWhenTheAdDoesNotLoad) {
+    ServicesRun run(playedStore(4));
+    ASSERT_TRUE(run.ads().failed(AdKind::Rewarded, "no fill"));
+    run.frames(1);
+    EXPECT_FALSE(run.gm().buttonSkip->activeSelf());
+    EXPECT_FALSE(run.gm().buttonWatchWideo->activeSelf());
+    EXPECT_TRUE(run.logged("DisableRewardedButtons"));
+}
+
+TEST(RewardedButtons, TwoHundredFiftyCoinsFromTheThemesScreenAndTheOfferReturns) {
+    auto prefs = playedStore(4);
+    prefs["user_coin"] = 40;
+    ServicesRun run(prefs, true);
+    run.frames(3);
+    GameManager& gm = run.gm();
+    gm.ThemeSelection();
+    run.frames(2);
+    ASSERT_TRUE(gm.buttonWatchWideo->activeInHierarchy());
+    ASSERT_TRUE(pressOnScreen(*run.host, "buttonWatchWideo"));
+    EXPECT_EQ(gm.rewarded_result, GameManager::coin_250);
+    ASSERT_TRUE(run.ads().earned());
+    run.ads().closed();
+    run.frames(1);
+    EXPECT_EQ(run.store.read("user_coin", 0), 290);
+    EXPECT_EQ(gm.coinThemeText->text, "290");
+    EXPECT_FALSE(gm.buttonWatchWideo->activeSelf()) << "the shown ad is spent";
+    run.frames(3);  // its new load fills
+    EXPECT_TRUE(gm.buttonWatchWideo->activeSelf());
 }
 
 TEST(RewardedButtons, EnableAndDisable) {

@@ -18,12 +18,14 @@ TEST(ServicesSettingsFile, FieldsOverrideTheDefaults) {
     const auto errors = services::applySettingsText(R"({"banner_unit":"prod/b","banner_unit_test":"test/b",
         "package_id":"org.example.sort","remote_config_source":"https://config.example/ballsort.json",
         "analytics_upload_url":"https://collect.example/events","ad_fill_rate":0.5,"ad_load_seconds":2,
-        "throttle_fetches":3,"fetch_max_bytes":4096})",
+        "throttle_fetches":3,"fetch_max_bytes":4096,"store_web_url":"https://store.example/ballsort"})",
                                                     s);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(s.bannerUnit.production, "prod/b");
     EXPECT_EQ(s.bannerUnit.test, "test/b");
     EXPECT_EQ(s.storeLink(), "market://details?id=org.example.sort");
+    EXPECT_EQ(s.storeWebPage(), "https://store.example/ballsort");
+    EXPECT_EQ(ServicesSettings{}.storeWebPage(), "https://play.google.com/store/apps/details?id=com.ballsort3d.game");
     EXPECT_EQ(s.remoteConfigSource, "https://config.example/ballsort.json");
     EXPECT_EQ(s.analyticsUploadUrl, "https://collect.example/events");
     EXPECT_EQ(s.adFillRate, 0.5);
@@ -43,6 +45,8 @@ TEST(ServicesSettingsFile, BadInputsNameTheirField) {
         {"{\"ad_fill_rate\": 1.5}", "field \"ad_fill_rate\" must be a number from 0 to 1"},
         {"{\"fetch_max_bytes\": \"big\"}", "field \"fetch_max_bytes\" must be a whole number"},
         {"{\"banner_unit_tset\": \"x\"}", "unknown field \"banner_unit_tset\""},
+        {"{\"store_web_url\": \"http://store.example\"}", "field \"store_web_url\" must be an https:// address"},
+        {"{\"store_web_url\": \"javascript:alert(1)\"}", "field \"store_web_url\" must be an https:// address"},
         {"{\"package_id\": \"a\",", "is not JSON"},
         {"[1]", "is not a JSON object"},
     };

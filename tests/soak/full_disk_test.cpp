@@ -1,5 +1,6 @@
 // A full disk under the preference store, made with a file-size limit in a child process: the game
-// goes on (reads see its writes), says that progress is not being saved, and once the disk has room
+// goes on (reads see its writes), says that progress is not being saved (in the log, and to the
+// play screen's notice), and once the disk has room
 // again stores what it held back; the file opens again with every value, nothing moved aside.
 // The same disk under the analytics queue: recording never fails or blocks the game, every event the
 // queue acknowledged as stored stays in it, and once there is room the queue stores again.
@@ -73,6 +74,9 @@ TEST_F(FullDisk, TheGameGoesOnAndNothingIsLostOnceThereIsRoom) {
             if (store.read("before_" + std::to_string(i), -1) != i) _exit(5);
         // Said at least once, and not once per write (at most once per key held back).
         if (errors < 1 || errors > 400) _exit(6);
+        // The play screen's notice has a reason. (A write past the file-size limit is an I/O error
+        // to SQLite, not the "full" of a disk out of room, so the reason's words are not checked.)
+        if (store.saveProblem().empty()) _exit(8);
         // Room again: what was held back reaches the disk.
         limit.rlim_cur = room;
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
@@ -81,13 +85,15 @@ TEST_F(FullDisk, TheGameGoesOnAndNothingIsLostOnceThereIsRoom) {
             store.retryPendingWrites();
             usleep(16000);
         }
-        _exit(store.pendingWrites() == 0 ? 0 : 7);
+        if (store.pendingWrites() != 0) _exit(7);
+        _exit(store.saveProblem().empty() ? 0 : 9);
     }
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "the store crashed on a full disk";
     ASSERT_EQ(WEXITSTATUS(status), 0) << "exit 4: a read missed its write; 5: an earlier value changed; "
-                                         "6: no error line about saving, or one per write; 7: writes still held back";
+                                         "6: no error line about saving, or one per write; 7: writes still held back; "
+                                         "8: no reason for the notice; 9: the notice outlives the full disk";
 
     log().take();
     SqlitePreferenceStore again(file());

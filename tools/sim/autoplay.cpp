@@ -25,6 +25,9 @@ using Clock = std::chrono::steady_clock;
 
 // The completion screen's tenfold-deal button, by the name the game gives it.
 constexpr const char* kTenfoldDealButton = "Get10xButton";
+// The play screen's skip-level deal: it appears whenever a rewarded ad has loaded, also after the
+// level began; pressing it would leave the level by an ad instead of the next-level button.
+constexpr const char* kSkipDealButton = "buttonSkip";
 
 struct Tally {
     int played = 0, finished = 0, moves = 0, taps = 0, presses = 0, reloads = 0, failures = 0;
@@ -219,7 +222,7 @@ private:
             // buttons answer it (a run of presses on the deal once used up every attempt).
             std::vector<VisibleButton> answers;
             for (VisibleButton& b : game_.visibleButtons())
-                if (b.name != next.name && b.name != kTenfoldDealButton &&
+                if (b.name != next.name && b.name != kTenfoldDealButton && b.name != kSkipDealButton &&
                     std::find(startButtons_.begin(), startButtons_.end(), b.name) == startButtons_.end())
                     answers.push_back(b);
             if (answers.empty()) return false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "backends/desktop/core/data_dir.h"
+#include "backends/desktop/core/data_folder_lock.h"
 #include "backends/desktop/core/prefs_sqlite.h"
 #include "backends/script/script_runner.h"
 #include "backends/services/script_services.h"
@@ -135,6 +136,13 @@ int main(int argc, char** argv) {
         scratch.emplace();
         folder = scratch->path();
         if (folder.empty()) return usage("cannot make a temporary folder for the store");
+    }
+    // One game per store: the desktop game or another simulator on this folder would each write
+    // over the other's progress. The lock outlives the store, which stores its last writes at exit.
+    const bs::DataFolderLock folderLock = bs::DataFolderLock::take(folder);
+    if (folderLock.inUse()) {
+        std::cerr << "ballsort-sim: " << folderLock.message() << "\n";
+        return 1;
     }
     bs::SqlitePreferenceStore store(folder / bs::kPrefsFileName);
 

@@ -8,6 +8,7 @@
 #include "board/level_manager.h"
 #include "board/level_records.h"
 #include "platform/engine.h"
+#include "platform/scene.h"
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "services/app_constants.h"
@@ -76,6 +77,8 @@ Json settings() {
         {"ads_intersitial_type", AppConstants::ads_intersitial_type},
         {"ads_test_mode", AppConstants::ads_test_mode},
         {"ads_min_level", AppConstants::ads_min_level},
+        {"ads_interstitial_min_seconds", AppConstants::ads_interstitial_min_seconds},
+        {"ads_interstitial_every_n_levels", AppConstants::ads_interstitial_every_n_levels},
         {"isServicesInitialized", AppConstants::isServicesInitialized.load()},
     };
 }
@@ -98,6 +101,14 @@ Json screens(const GameManager& gm) {
         {"particles", active(gm.particles)},
         {"levelDataDamaged", active(gm.levelDataDamaged)},
     };
+}
+
+// The play screen's notice that progress is not being saved (content/save_problem_notice.h).
+void addSaveProblemNotice(Json& j, const Scene& scene) {
+    const SceneObject* notice = scene.findIncludingInactive("saveProblemNotice");
+    const TextLabel* label = notice ? notice->getComponent<TextLabel>() : nullptr;
+    j["texts"]["saveProblemNotice"] = label ? Json(label->text) : Json(nullptr);
+    j["active"]["saveProblemNotice"] = notice ? Json(notice->activeSelf()) : Json(nullptr);
 }
 
 Json board(const GameManager& gm) {
@@ -145,6 +156,7 @@ nlohmann::ordered_json stateDump(Engine* engine, const PreferenceStore& prefs, c
     j["AppConstants"] = settings();
     j["texts"] = gm ? texts(*gm) : Json(nullptr);
     j["active"] = gm ? screens(*gm) : Json(nullptr);
+    if (gm) addSaveProblemNotice(j, gm->object().scene());
     j["level"] = gm ? board(*gm) : Json(nullptr);
     if (gm) addProgressDump(j, *gm);
     j["held"] = gm && gm->isPicked && gm->ball ? ballJson(*gm->ball) : Json(nullptr);

@@ -3,6 +3,7 @@
 #include "app/game_manager.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
+#include "progress/coin_counter.h"
 #include "progress/percent_animation.h"
 #include "progress/suprise_controller.h"
 #include "progress/theme_selection_ball_container.h"
@@ -53,6 +54,9 @@ void addProgressDump(Json& dump, const GameManager& gm) {
     texts["finish_rewarded_coin_text"] = text(gm.finish_rewarded_coin_text);
     texts["get10xtext"] = text(gm.get10xtext);
     texts["get10xtext2"] = text(gm.get10xtext2);
+    // The completion screen's coin balance, as it reads now (it counts up to a new balance).
+    const CoinCounter* counter = gm.completionCoins.get();
+    texts["completionCoinText"] = counter ? text(counter->label) : Json(nullptr);
 
     Json& active = dump["active"];
     for (const auto& [name, ref] : std::initializer_list<std::pair<const char*, const Ref<SceneObject>*>>{
@@ -64,7 +68,9 @@ void addProgressDump(Json& dump, const GameManager& gm) {
              {"uiGet10xButton", &gm.uiGet10xButton},
              {"uiGetFreeItemButton", &gm.uiGetFreeItemButton},
              {"uiBallSelection", &gm.uiBallSelection},
-             {"uiBucketSelection", &gm.uiBucketSelection}})
+             {"uiBucketSelection", &gm.uiBucketSelection},
+             {"buttonSkip", &gm.buttonSkip},
+             {"buttonWatchWideo", &gm.buttonWatchWideo}})
         active[name] = activeOf(*ref);
     const ThemeSelectionBallContainer* ballGrid = gm.ThemeBallSelection.get();
     const ThemeSelectionBallContainer* bucketGrid = gm.ThemeBucketSelection.get();
@@ -74,7 +80,8 @@ void addProgressDump(Json& dump, const GameManager& gm) {
     active["seq_1_container"] = gift ? activeOf(gift->seq_1_container) : Json(nullptr);
     active["seq_2_container"] = gift ? activeOf(gift->seq_2_container) : Json(nullptr);
     const Scene& scene = gm.object().scene();
-    for (const char* name : {"restartButton", "themesButton"}) active[name] = activeOf(scene.findIncludingInactive(name));
+    for (const char* name : {"restartButton", "themesButton", "resetConfirm"})
+        active[name] = activeOf(scene.findIncludingInactive(name));
 
     Json progress;
     const PercentAnimation* bar = gm.pa.get();

@@ -8,6 +8,8 @@
 # after each kill. Play is scripted mouse input through xdotool: the fixture level's solution and the buttons the simulator lists (a screen opened and its
 # switches flipped), in random order, with clicks anywhere between.
 # Every few runs the data folder starts empty, so the first-run writes are killed into too.
+# Then a few kills between the tap on a random theme unlock and the theme's opening: the coins paid
+# and the theme unlocked must be stored both or neither.
 #
 # Usage: kill_test.sh BALLSORT BALLSORT_SIM LEVELS_DIR KILLS [SEED] [MINUTES]
 #   stops after KILLS kills or MINUTES minutes, whichever comes first; prints one summary line.
@@ -110,9 +112,11 @@ while (( runs < kills )); do
   # Opened again: cleanly, nothing moved aside, every acknowledged write there.
   dump=$work/dump.json
   printf 'dump\n' | "$sim" --data-dir "$data" --levels "$levels" >"$dump" 2>"$work/sim.err" || true
-  # The services keep their own stores beside it (remote configuration, analytics queue); a file of
-  # theirs set aside as damaged counts as a failed open too.
+  # The services keep their own stores beside it (remote configuration, analytics queue), and the
+  # folder's lock file (one game per folder) is there too; a file of theirs set aside as damaged
+  # counts as a failed open too.
   aside=$(find "$data" -mindepth 1 -maxdepth 1 ! -name 'prefs.sqlite' ! -name 'prefs.sqlite-wal' ! -name 'prefs.sqlite-shm' \
+    ! -name 'ballsort.lock' \
     ! -regex '.*/\(remote_config\|analytics\)\.sqlite\(-journal\|-wal\|-shm\)?' | head -3)
   if ! grep -q '"prefs"' "$dump" || grep -q '"error"' "$dump" || [ -n "$aside" ]; then
     badopen=$((badopen + 1))
@@ -142,5 +146,50 @@ while (( runs < kills )); do
   level=$(sed -n 's/.*"level":\([0-9]*\).*/\1/p' "$dump" | head -1)
   level=${level:-0}
 done
-echo "kills: $runs runs, $runs kills, $fresh fresh installs, $acked acknowledged writes, $lost lost writes, $badopen failed opens, $events_acked acknowledged events, $events_lost lost events, $events_duplicated duplicated events"
-(( lost == 0 && badopen == 0 && events_lost == 0 && events_duplicated == 0 ))
+# Killed between the tap on a random theme unlock and the theme's opening (2.8 s later with eleven
+# themes locked): the coins paid and the theme unlocked are stored both or neither. A run whose tap
+# did not land (coins and themes as before) says nothing and is counted apart.
+themes_at=$(for b in "${buttons[@]}"; do set -- $b; [ "$2" = themesButton ] && { echo "$3 $4"; break; }; done || true)
+random_at=$(for b in "${buttons[@]}"; do set -- $b; [ "$2" = RandomBallButton ] && { echo "$3 $4"; break; }; done || true)
+[ -n "$themes_at" ] && [ -n "$random_at" ] || { echo "could not find the themes and random unlock buttons"; exit 1; }
+unlock_runs=$(( kills / 4 > 25 ? 25 : kills / 4 < 2 ? 2 : kills / 4 ))
+unlock_kills=0 unlock_landed=0 unlock_halfdone=0
+for (( u = 0; u < unlock_runs; u++ )); do
+  (( deadline > 0 && $(date +%s) >= deadline && u > 0 )) && break
+  rm -rf "$data"
+  # A first run (every unlock key written, eleven ball themes locked), then 310 coins: one unlock.
+  printf 'launch\nframes 2\npref tutorial_done 1\npref user_coin 310\n' | "$sim" --data-dir "$data" --levels "$levels" >/dev/null 2>&1
+  log=$work/game.log
+  : >"$log"
+  "$game" --data-dir "$data" --levels "$levels" --windowed 540 960 --msaa 0 2>"$log" &
+  pid=$!
+  for _ in $(seq 200); do grep -q "first frame shown" "$log" 2>/dev/null && break; sleep 0.02; done
+  sleep 0.5
+  click $themes_at
+  sleep 0.8  # the themes screen slides in
+  click $random_at
+  sleep 0."$(printf '%03d' $((100 + RANDOM % 900)))"
+  (( RANDOM % 2 )) && sleep 1.4  # late in the draw, still before the opening
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  unlock_kills=$((unlock_kills + 1))
+  verdict=$(printf 'dump\n' | "$sim" --data-dir "$data" --levels "$levels" 2>/dev/null | python3 -c '
+import json, sys
+prefs = json.loads(sys.stdin.readline())["prefs"]
+coins = prefs.get("user_coin")
+themes = sum(prefs.get("ball_%d" % i, 0) for i in range(1, 12))
+if coins == 310 and themes == 0: print("missed")
+elif (coins, themes) == (10, 1): print("whole")
+else: print("half-done: user_coin %s with %d ball themes unlocked" % (coins, themes))
+' 2>&1 || echo "unreadable")
+  case $verdict in
+    missed) ;;
+    whole) unlock_landed=$((unlock_landed + 1)) ;;
+    *) unlock_landed=$((unlock_landed + 1)); unlock_halfdone=$((unlock_halfdone + 1))
+       echo "unlock kill $unlock_kills (seed $seed): $verdict" ;;
+  esac
+done
+(( unlock_landed > 0 )) || echo "no random unlock tap landed before its kill: the unlock window was not tried"
+
+echo "kills: $runs runs, $runs kills, $fresh fresh installs, $acked acknowledged writes, $lost lost writes, $badopen failed opens, $events_acked acknowledged events, $events_lost lost events, $events_duplicated duplicated events, $unlock_kills kills in a random unlock ($unlock_landed after the tap, $unlock_halfdone half-done)"
+(( lost == 0 && badopen == 0 && events_lost == 0 && events_duplicated == 0 && unlock_halfdone == 0 && unlock_landed > 0 ))

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "backends/common/regular_file.h"
+#include "platform/log.h"
 
 namespace bs::services {
 
@@ -19,10 +20,37 @@ std::string text(sqlite3_stmt* s, int column) {
     return t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(s, column))) : std::string();
 }
 
+// Only the file's own faults count as damage; a lock, a read-only folder or a failing disk say
+// nothing against it and leave it where it is.
+bool isDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH: return true;
+        default: return false;
+    }
+}
+
+// The store's tables, each with a statement that compiles only on a table laid out as ours.
+struct Table {
+    const char* probe;
+    const char* create;
+};
+constexpr Table kTables[] = {
+    {"SELECT key, value FROM active", "CREATE TABLE active (key TEXT PRIMARY KEY, value TEXT NOT NULL)"},
+    {"SELECT at FROM fetches", "CREATE TABLE fetches (at INTEGER NOT NULL)"},
+};
+
 }  // namespace
 
-ConfigStoreSqlite::~ConfigStoreSqlite() {
-    if (db_) sqlite3_close(db_);
+ConfigStoreSqlite::~ConfigStoreSqlite() { close(); }
+
+void ConfigStoreSqlite::close() {
+    sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 bool ConfigStoreSqlite::exec(const char* sql, std::string& error) {
@@ -33,32 +61,73 @@ bool ConfigStoreSqlite::exec(const char* sql, std::string& error) {
     return false;
 }
 
-bool ConfigStoreSqlite::open(std::string& error) {
-    if (db_) return true;
+ConfigStoreSqlite::Opened ConfigStoreSqlite::tryOpen(std::string& error) {
     // A FIFO in the store's place would hold SQLite's first read for good, a device would be taken
-    // for the store: neither is opened.
+    // for the store: neither is opened, and it is set aside as a damaged store is (only its name
+    // moves).
     if (const std::string why = specialFileProblem(path_); !why.empty()) {
         error = path_.string() + ": " + why;
-        return false;
+        return Opened::Damaged;
     }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         error = std::string("cannot open ") + path_.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
-        return false;
+        return Opened::OutOfReach;
     }
     db_ = db;
     sqlite3_busy_timeout(db_, 2000);
-    // Reading the schema also proves the file is a database.
-    if (!exec("CREATE TABLE IF NOT EXISTS active (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-              "CREATE TABLE IF NOT EXISTS fetches (at INTEGER NOT NULL);",
-              error)) {
-        error = path_.string() + ": " + error;
-        sqlite3_close(db_);
-        db_ = nullptr;
+    const auto failed = [&](const std::string& why, int rc) {
+        error = path_.string() + ": " + why;
+        close();
+        return isDamage(rc) ? Opened::Damaged : Opened::OutOfReach;
+    };
+    // The whole check: the file is a few pages, and a damaged one would fail later reads at random.
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    std::string verdict;
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        verdict = text ? text : "";
+        rc = SQLITE_OK;
+    } else {
+        verdict = sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK) return failed(verdict, rc);
+    if (verdict != "ok") return failed(verdict, SQLITE_CORRUPT);
+    // A table that is there must be ours before anything is added, so a set-aside file keeps its
+    // bytes as they were.
+    for (const Table& table : kTables) {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db_, table.probe, -1, &probe, nullptr);
+        const std::string why = sqlite3_errmsg(db_);
+        sqlite3_finalize(probe);
+        if (rc == SQLITE_OK) continue;
+        if (why.starts_with("no such table")) {
+            if (!exec(table.create, error)) return failed(error, sqlite3_errcode(db_));
+            continue;
+        }
+        return failed("not laid out as a configuration store: " + why, rc);
+    }
+    return Opened::Yes;
+}
+
+bool ConfigStoreSqlite::open(std::string& error) {
+    if (db_) return true;
+    const Opened opened = tryOpen(error);
+    if (opened == Opened::Yes) return true;
+    if (opened == Opened::OutOfReach || !setAside_) return false;
+    std::string why;
+    const std::filesystem::path aside = setAside_(path_, why);
+    if (aside.empty()) {
+        error += "; it could not be set aside (" + why + ")";
         return false;
     }
-    return true;
+    log().error("remote configuration: the store " + error + ", so it is set aside as " + aside.string() +
+                " and a new one begun");
+    return tryOpen(error) == Opened::Yes;
 }
 
 ConfigValues ConfigStoreSqlite::loadActive() {

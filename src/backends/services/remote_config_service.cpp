@@ -19,23 +19,27 @@ int64_t wallClockMs() {
 }  // namespace
 
 RemoteConfigService::RemoteConfigService(Engine& engine, const ServicesSettings& settings,
-                                         std::filesystem::path storePath, std::function<int64_t()> nowMs)
-    : engine_(engine), settings_(settings), storePath_(std::move(storePath)), nowMs_(nowMs ? std::move(nowMs) : wallClockMs) {}
+                                         std::filesystem::path storePath, std::function<int64_t()> nowMs,
+                                         SetAsideDamaged setAside)
+    : engine_(engine),
+      settings_(settings),
+      storePath_(std::move(storePath)),
+      nowMs_(nowMs ? std::move(nowMs) : wallClockMs),
+      setAside_(std::move(setAside)) {}
 
 RemoteConfigService::~RemoteConfigService() {
     stopping_ = true;  // a fetch in flight gives up
+    checker_.stop();
     worker_.stop();
 }
 
+// A store that could not be opened is tried again at the next check: the folder may have become
+// writable, the lock that held it may have gone.
 bool RemoteConfigService::openStore(std::string& error) {
+    const std::lock_guard<std::mutex> lock(storeMutex_);
     if (storePath_.empty() || (store_ && store_->isOpen())) return true;
-    if (storeFailed_) {
-        error = "the configuration store " + storePath_.string() + " could not be opened";
-        return false;
-    }
-    store_.emplace(storePath_);
+    store_.emplace(storePath_, setAside_);
     if (!store_->open(error)) {
-        storeFailed_ = true;
         store_.reset();
         return false;
     }
@@ -45,7 +49,7 @@ bool RemoteConfigService::openStore(std::string& error) {
 }
 
 void RemoteConfigService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
-    worker_.after(0, [this, continuation] {
+    checker_.after(0, [this, continuation] {
         std::string error;
         const bool ok = openStore(error);
         if (!ok) log().error("remote configuration: " + error);
@@ -101,19 +105,22 @@ FetchTask RemoteConfigService::fetch(double cacheExpirationSeconds) {
     }
 
     const int64_t window = int64_t(settings_.throttleWindowSeconds * 1000);
-    std::erase_if(fetchTimes_, [&](int64_t at) { return at <= now - window || at > now; });
-    if (settings_.throttleFetches >= 0 && int64_t(fetchTimes_.size()) >= settings_.throttleFetches) {
-        info.lastFetchStatus = LastFetchStatus::Failure;
-        info.lastFetchFailureReason = FetchFailureReason::Throttled;
-        info.throttledEndTime = (fetchTimes_.empty() ? now : fetchTimes_.front()) + window;
-        state_.setInfo(info);
-        task.IsFaulted = true;
-        return task;
-    }
-    fetchTimes_.push_back(now);
-    if (store_) {
+    {
+        const std::lock_guard<std::mutex> lock(storeMutex_);
+        std::erase_if(fetchTimes_, [&](int64_t at) { return at <= now - window || at > now; });
+        if (settings_.throttleFetches >= 0 && int64_t(fetchTimes_.size()) >= settings_.throttleFetches) {
+            info.lastFetchStatus = LastFetchStatus::Failure;
+            info.lastFetchFailureReason = FetchFailureReason::Throttled;
+            info.throttledEndTime = (fetchTimes_.empty() ? now : fetchTimes_.front()) + window;
+            state_.setInfo(info);
+            task.IsFaulted = true;
+            return task;
+        }
+        fetchTimes_.push_back(now);
         std::string error;
-        if (!store_->saveFetchTimes(fetchTimes_, error)) log().error("remote configuration: cannot save fetch times: " + error);
+        if (store_ && !store_->saveFetchTimes(fetchTimes_, error)) {
+            log().error("remote configuration: cannot save fetch times: " + error);
+        }
     }
 
     std::string body, error;
@@ -139,6 +146,7 @@ bool RemoteConfigService::ActivateFetched() {
     if (!state_.activate()) return false;
     // Stored off the game thread; the values are active at once either way.
     worker_.after(0, [this, values = state_.active()] {
+        const std::lock_guard<std::mutex> lock(storeMutex_);
         if (!store_) return;
         std::string error;
         if (!store_->saveActive(values, error)) log().error("remote configuration: cannot keep the activated values: " + error);

@@ -1,6 +1,8 @@
 // The remote configuration service of the desktop game. The dependency check opens its local store
-// on the worker thread; a fetch reads the configured source there (nothing, a file, or an http(s)
-// address through libcurl) and hands its continuation to the game thread. Throttling works as a
+// on a thread of its own, so that it never waits behind a fetch (a server that never answers holds
+// a fetch for its whole timeout); a fetch reads the configured source on the worker thread (nothing,
+// a file, or an http(s) address through libcurl) and hands its continuation to the game thread.
+// A damaged store is set aside and a new one begun. Throttling works as a
 // real service's: more than the allowed fetches within the window fail as throttled until the
 // oldest of them leaves the window. Activated values persist in the store.
 #pragma once
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +30,10 @@ namespace bs::services {
 class RemoteConfigService final : public RemoteConfig {
 public:
     // `storePath` empty: nothing persists. `nowMs` is the wall clock (milliseconds since the epoch).
+    // `setAside` moves a damaged store out of the way (the desktop game keeps it with a time stamp);
+    // without it a damaged store stays where it is and the dependency check fails.
     RemoteConfigService(Engine& engine, const ServicesSettings& settings, std::filesystem::path storePath,
-                        std::function<int64_t()> nowMs = {});
+                        std::function<int64_t()> nowMs = {}, SetAsideDamaged setAside = {});
     ~RemoteConfigService() override;
 
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) override;
@@ -40,7 +45,7 @@ public:
     ConfigInfo Info() const override { return state_.info(); }
 
 private:
-    // Worker-thread parts.
+    // Worker-thread parts; the store and the fetch times under `storeMutex_`.
     bool openStore(std::string& error);
     FetchTask fetch(double cacheExpirationSeconds);
     bool readSource(std::string& body, std::string& error);
@@ -49,14 +54,17 @@ private:
     const ServicesSettings settings_;
     const std::filesystem::path storePath_;
     std::function<int64_t()> nowMs_;
+    const SetAsideDamaged setAside_;
     ConfigState state_;
-    // Worker-thread only:
+    // Shared by the checker and the worker; never held while a source is read.
+    std::mutex storeMutex_;
     std::optional<ConfigStoreSqlite> store_;
-    bool storeFailed_ = false;
     std::vector<int64_t> fetchTimes_;
+    // Worker-thread only:
     int64_t lastSuccessMs_ = -1;
     std::atomic<bool> stopping_{false};
-    TimerThread worker_;  // last: it stops first
+    TimerThread worker_;   // fetches and the keeping of activated values
+    TimerThread checker_;  // dependency checks; last: it stops first
 };
 
 }  // namespace bs::services

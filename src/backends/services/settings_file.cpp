@@ -22,6 +22,16 @@ Setter text(std::string ServicesSettings::*field) {
         return true;
     };
 }
+// An https address: the store's web page is opened as it stands.
+Setter httpsAddress(std::string ServicesSettings::*field) {
+    return [field](const Json& v, ServicesSettings& s) {
+        if (!v.is_string()) return false;
+        const std::string address = v.get<std::string>();
+        if (address.rfind("https://", 0) != 0 || address.size() <= 8) return false;
+        s.*field = address;
+        return true;
+    };
+}
 Setter unit(AdUnit ServicesSettings::*field, bool test) {
     return [field, test](const Json& v, ServicesSettings& s) {
         if (!v.is_string()) return false;
@@ -62,6 +72,7 @@ const std::map<std::string, Field>& fields() {
         {"request_test_device", {text(&ServicesSettings::requestTestDevice), "text"}},
         {"request_keyword", {text(&ServicesSettings::requestKeyword), "text"}},
         {"package_id", {text(&ServicesSettings::packageId), "text"}},
+        {"store_web_url", {httpsAddress(&ServicesSettings::storeWebUrl), "an https:// address"}},
         {"remote_config_source", {text(&ServicesSettings::remoteConfigSource), "text"}},
         {"fetch_timeout_seconds", {number(&ServicesSettings::fetchTimeoutSeconds, 0.1, 300), "a number from 0.1 to 300"}},
         {"fetch_max_bytes", {integer(&ServicesSettings::fetchMaxBytes, 2, 16 << 20), "a whole number from 2 to 16777216"}},

@@ -8,9 +8,11 @@
 namespace {
 
 // Appends one event (JSON text) to the queue under `key`, keeping the newest `limit`. A damaged
-// queue starts afresh. 1 when stored.
+// queue starts afresh. 1 when stored, and when the game has moved to another tab (whose game
+// keeps the queue from then on: this one must not write over it).
 EM_JS(int, bsQueueEvent, (const char* key, const char* event, int limit), {
     try {
+        if (typeof ballsortOneTab === "object" && !ballsortOneTab.playsHere()) return 1;
         const k = UTF8ToString(key);
         let queue = [];
         try {

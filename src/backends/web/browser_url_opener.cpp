@@ -32,6 +32,11 @@ EM_JS(int, bsOpenUrl, (const char* address), {
 
 namespace bs::web {
 
+bool BrowserUrlOpener::hasHandlerFor(const std::string& url) const {
+    const std::string scheme = urlScheme(url);
+    return scheme == "https" || scheme == "http";
+}
+
 void BrowserUrlOpener::open(const std::string& url) {
     // Only addresses: nothing the browser could take for a script or a page of this site.
     if (url.empty() || url[0] == '-' || url.find("://") == std::string::npos ||

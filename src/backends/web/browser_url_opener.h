@@ -9,6 +9,9 @@ namespace bs::web {
 class BrowserUrlOpener final : public UrlOpener {
 public:
     void open(const std::string& url) override;
+    // A page cannot learn whether the device has a store application: only web addresses count as
+    // handled, so the rate prompt opens the store's web page (which offers the store app itself).
+    bool hasHandlerFor(const std::string& url) const override;
 };
 
 }  // namespace bs::web

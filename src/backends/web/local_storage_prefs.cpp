@@ -55,9 +55,18 @@ EM_JS(void, bsStorageRemove, (const char* key), {
 });
 
 // One step: when `clearFirst`, removes the entries under `prefix` except those named in `keep`
-// (a JSON list of keys), then sets every entry of `changes` (a JSON object of key to text).
-// 1 when all of it was stored.
+// (a JSON list of keys), then sets every entry of `changes` (a JSON object of key to text). All of
+// it or none: a refusal halfway puts back what this step had changed. 1 when stored, 0 when the
+// storage is full, -1 when the browser refused for another reason, 2 when the game has moved to
+// another tab (nothing is written then).
 EM_JS(int, bsStorageApply, (const char* prefix, int clearFirst, const char* keep, const char* changes), {
+    if (typeof ballsortOneTab === "object" && !ballsortOneTab.playsHere()) return 2;
+    var undo = [];
+    var change = function(k, v) {
+        undo.push([k, localStorage.getItem(k)]);
+        if (v === null) localStorage.removeItem(k);
+        else localStorage.setItem(k, v);
+    };
     try {
         var p = UTF8ToString(prefix);
         if (clearFirst) {
@@ -67,13 +76,23 @@ EM_JS(int, bsStorageApply, (const char* prefix, int clearFirst, const char* keep
                 var k = localStorage.key(i);
                 if (k !== null && k.startsWith(p) && kept.indexOf(k.substring(p.length)) < 0) doomed.push(k);
             }
-            doomed.forEach(function(k) { localStorage.removeItem(k); });
+            doomed.forEach(function(k) { change(k, null); });
         }
         var entries = JSON.parse(UTF8ToString(changes));
-        for (var key in entries) localStorage.setItem(p + key, entries[key]);
+        for (var key in entries) change(p + key, entries[key]);
         return 1;
     } catch (e) {
-        return 0;
+        for (var u = undo.length - 1; u >= 0; --u) {
+            try {
+                if (undo[u][1] === null) localStorage.removeItem(undo[u][0]);
+                else localStorage.setItem(undo[u][0], undo[u][1]);
+            } catch (ignored) {
+            }
+        }
+        // Firefox names it NS_ERROR_DOM_QUOTA_REACHED (code 1014); old WebKit only gives code 22.
+        var full = e && (e.name === "QuotaExceededError" || e.name === "NS_ERROR_DOM_QUOTA_REACHED" ||
+                         e.code === 22 || e.code === 1014);
+        return full ? 0 : -1;
     }
 });
 
@@ -154,17 +173,49 @@ void LocalStoragePrefs::commitBatch() {
 }
 
 void LocalStoragePrefs::store(const std::map<std::string, int32_t>& changes, bool clearFirst) {
-    if (!storageUsable_) return;
+    if (!storageUsable_ || handedOver_) return;
+    if (clearFirst) {
+        waiting_.clear();
+        waitingClears_ = true;
+    }
+    for (const auto& [key, value] : changes) waiting_[key] = value;
+    storeWaiting();
+}
+
+void LocalStoragePrefs::retryWaitingWrites(double nowMs) {
+    if ((waiting_.empty() && !waitingClears_) || nowMs - lastTryMs_ < kRetryMs) return;
+    storeWaiting();
+}
+
+void LocalStoragePrefs::storeWaiting() {
+    if (!storageUsable_ || handedOver_) return;
     nlohmann::json keep = nlohmann::json::array(), entries = nlohmann::json::object();
     for (const std::string& key : memoryOnly_) keep.push_back(key);  // the only copy of a damaged value
-    for (const auto& [key, value] : changes)
+    for (const auto& [key, value] : waiting_)
         if (!memoryOnly_.count(key)) entries[key] = std::to_string(value);
-    if (entries.empty() && !clearFirst) return;
-    if (bsStorageApply(kPrefsPrefix, clearFirst ? 1 : 0, keep.dump().c_str(), entries.dump().c_str())) return;
-    if (!reportedSaveFailure_) {
-        reportedSaveFailure_ = true;
-        log().error("local storage refused to save the game's progress: what happens from now on may be lost when the page closes");
+    if (entries.empty() && !waitingClears_) {
+        waiting_.clear();
+        return;
     }
+    lastTryMs_ = emscripten_get_now();
+    const int result = bsStorageApply(kPrefsPrefix, waitingClears_ ? 1 : 0, keep.dump().c_str(), entries.dump().c_str());
+    if (result == 1 || result == 2) {
+        waiting_.clear();
+        waitingClears_ = false;
+        if (result == 2) {
+            handedOver_ = true;
+            log().info("the game moved to another tab: this tab stores nothing more");
+        } else if (!saveProblem_.empty()) {
+            saveProblem_.clear();
+            log().info("local storage takes the game's progress again: the waiting writes are stored");
+        }
+        return;
+    }
+    const std::string problem = result == 0 ? "the browser's storage is full" : "the browser refused to store it";
+    if (problem != saveProblem_)
+        log().error("local storage refused to save the game's progress (" + problem +
+                    "): the writes wait in memory and are stored once it takes them");
+    saveProblem_ = problem;
 }
 
 }  // namespace bs::web

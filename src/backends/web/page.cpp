@@ -22,6 +22,10 @@ EM_JS(void, bsConsole, (int isError, const char* text), {
     else console.info(line);
 });
 
+EM_JS(int, bsPlaysInThisTab, (), {
+    return typeof ballsortOneTab !== "object" || ballsortOneTab.playsHere() ? 1 : 0;
+});
+
 EM_JS(void, bsFirstFrame, (), {
     window.ballsortFirstFrame = performance.now();
     document.documentElement.classList.add("running");
@@ -43,6 +47,8 @@ void showPageMessage(const std::string& text) { bsShowMessage(text.c_str()); }
 void sendLogToConsole() {
     log().setListener([](const LogLine& line) { bsConsole(line.level == LogLevel::Error ? 1 : 0, line.text.c_str()); });
 }
+
+bool playsInThisTab() { return bsPlaysInThisTab() != 0; }
 
 void markFirstFrame() { bsFirstFrame(); }
 

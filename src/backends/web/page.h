@@ -10,6 +10,9 @@ namespace bs::web {
 void showPageMessage(const std::string& text);
 // Information lines to console.info, errors to console.error.
 void sendLogToConsole();
+// False once the game has moved to another tab of this browser (web/one_tab.js): this tab's game
+// then stops, and its writes are refused.
+bool playsInThisTab();
 // Records performance.now() of the first frame as window.ballsortFirstFrame (read by the tests and
 // the start-up benchmark) and tells the page the game is running.
 void markFirstFrame();

@@ -7,6 +7,7 @@
 namespace {
 
 EM_BOOL onAnimationFrame(double nowMs, void* user) {
+    if (!bs::web::playsInThisTab()) return EM_FALSE;  // another tab took the game over: this one stops
     static_cast<bs::web::WebSession*>(user)->frame(nowMs);
     return EM_TRUE;
 }

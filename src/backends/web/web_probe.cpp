@@ -172,6 +172,7 @@ const char* WebProbe::read() {
     j["GameManager"] = gm ? controller(*gm) : Json(nullptr);
     j["texts"] = gm ? texts(*gm) : Json(nullptr);
     j["active"] = gm ? screens(*gm) : Json(nullptr);
+    j["save_problem"] = engine_.prefs().saveProblem();
     j["buttons"] = tappableButtons(engine_, px);
     j["level"] = gm ? board(engine_, *gm, px) : Json(nullptr);
     j["held"] = gm && gm->isPicked && gm->ball ? Json{{"color", gm->ball->color}, {"bucket_id", gm->ball->bucket_id}} : Json(nullptr);

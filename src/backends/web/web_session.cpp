@@ -110,6 +110,7 @@ void WebSession::frame(double nowMs) {
     lastFrameMs_ = nowMs;
     // The services' callbacks come in here, on the page's one thread, before the step that
     // runs what they posted to the game.
+    prefs_->retryWaitingWrites(startedMs);  // writes the browser refused, once it has room again
     ads_->pump(nowMs / 1000.0);
     remoteConfig_->pump(nowMs / 1000.0);
     engine_->step(float(dt));

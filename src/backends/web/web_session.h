@@ -10,6 +10,9 @@
 //  [x] the animation-frame loop: one engine step and one draw per frame, long stalls capped
 //  [x] game time paused while the page is hidden
 //  [x] preference store in local storage, each write saved at once, damaged entries kept aside
+//  [x] writes the browser refuses (storage full) kept and retried, the reason told to the game
+//  [x] one tab plays: another offers to take the game over (web/one_tab.js), and the tab it
+//      leaves stops and stores nothing more
 //  [x] navigator.vibrate as the vibrator
 //  [x] the level records and the font built into the program
 //  [x] the theme buttons' pictures, rendered from the theme meshes when the themes screen first shows them

@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <limits>
+#include <thread>
 
 #include "backends/desktop/core/damaged_file.h"
 #include "backends/desktop/core/prefs_sqlite_open.h"
@@ -23,6 +25,9 @@ constexpr int kWriteBusyTimeoutMs = 4;
 constexpr int kExitBusyTimeoutMs = 3000;
 // Held-back writes are tried again this often, not on every write or frame.
 constexpr auto kRetryInterval = std::chrono::milliseconds(200);
+// Between two tries to open a file another program holds at start-up (each try waits for the lock
+// a while itself).
+constexpr auto kLockPollInterval = std::chrono::milliseconds(50);
 
 constexpr const char* kNotSaved = "; this run's progress will not be saved";
 
@@ -30,6 +35,19 @@ bool hasLiveLog(const std::filesystem::path& file) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file.string() + "-wal", ec);
     return !ec && size > 0;
+}
+
+// What the player is told about a failed store, or empty when the failure is only a lock that
+// will go (the writes then wait, as the README promises, and nothing is wrong).
+std::string problemOf(int rc, int systemErrno) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return {};
+    // A disk out of room is SQLite's "full"; a quota or a file-size limit may reach us only as the
+    // errno of an I/O error (when SQLite still has it).
+    if (primary == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG) {
+        return "the disk is full";
+    }
+    return "the data folder cannot be written";
 }
 
 std::string changeName(const PendingChange& change) {
@@ -53,6 +71,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 void SqlitePreferenceStore::open() {
     const std::string where = "saved progress " + file_.string();
     OpenedStore opened = openStoreFile(file_, StoreAccess::ReadWrite);
+    if (opened.failure == OpenFailure::InUse) waitForTheLock(where, opened);
     if (opened.failure == OpenFailure::OutOfReach) {
         if (!openReadOnly(opened.reason, opened)) {
             log().error(where + " cannot be opened (" + opened.reason + ")" + kNotSaved);
@@ -86,6 +105,24 @@ void SqlitePreferenceStore::open() {
                     "): playing on with the saved progress, but this run's progress cannot be saved");
     }
     loadValues();
+}
+
+// Another program holds the file so that it cannot even be read (an exclusive lock). The saved
+// progress is needed before the game can start, and starting without it would have the first-run
+// values stored over it once the lock goes: so the game waits, however long, as writes do. A busy
+// file that no other process holds (nothing to wait for) is left to the caller.
+void SqlitePreferenceStore::waitForTheLock(const std::string& where, OpenedStore& opened) {
+    bool waited = false;
+    while (opened.failure == OpenFailure::InUse && anotherProcessLocks(file_)) {
+        if (!waited) {
+            log().error(where + " is locked by another program (" + opened.reason +
+                        "); waiting for it to let go before the game starts");
+            waited = true;
+        }
+        std::this_thread::sleep_for(kLockPollInterval);
+        opened = openStoreFile(file_, StoreAccess::ReadWrite);
+    }
+    if (waited && opened.failure == OpenFailure::None) log().info(where + ": the other program let go; playing on");
 }
 
 // The folder or the file refuses writing: the progress in it is still worth playing from.
@@ -174,6 +211,7 @@ bool SqlitePreferenceStore::storePending(int busyTimeoutMs) {
     sqlite3_busy_timeout(db_, kWriteBusyTimeoutMs);
     if (rc != SQLITE_OK) {
         heldBackWhy_ = sqliteErrorText(db_, rc);
+        saveProblem_ = problemOf(rc, sqlite3_system_errno(db_));
         if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         heldBack_ = true;
         nextTry_ = Clock::now() + kRetryInterval;
@@ -184,7 +222,15 @@ bool SqlitePreferenceStore::storePending(int busyTimeoutMs) {
     pending_.clear();
     reportedKeys_.clear();
     heldBack_ = false;
+    saveProblem_.clear();
     return true;
+}
+
+void SqlitePreferenceStore::limitGrowthForTests(bool limited) {
+    if (!isPersistent()) return;
+    // The limit cannot go below the file's present size; SQLite raises it to that.
+    sqlite3_exec(db_, limited ? "PRAGMA max_page_count = 1" : "PRAGMA max_page_count = 1073741823", nullptr,
+                 nullptr, nullptr);
 }
 
 int SqlitePreferenceStore::storeChange(const PendingChange& change) {

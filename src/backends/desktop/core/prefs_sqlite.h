@@ -38,6 +38,10 @@ public:
     void beginBatch() override;
     void commitBatch() override;
 
+    // "the disk is full" while writes fail for lack of room, another reason while they fail for
+    // another (an input/output error), empty while they are stored or only wait for a lock.
+    std::string saveProblem() const override { return saveProblem_; }
+
     // Tries again to store the writes a lock held back, a few times a second at most; does nothing
     // when none wait. The desktop game calls it every frame.
     void retryPendingWrites();
@@ -50,8 +54,13 @@ public:
     size_t pendingWrites() const { return pending_.size(); }
     const std::filesystem::path& file() const { return file_; }
 
+    // For tests: the file may not grow past its present size, as on a full disk (SQLite's
+    // max_page_count), or, with false, may grow again.
+    void limitGrowthForTests(bool limited);
+
 private:
     void open();
+    void waitForTheLock(const std::string& where, OpenedStore& opened);
     bool openReadOnly(std::string why, OpenedStore& opened);
     void adopt(OpenedStore& opened);
     void loadValues();
@@ -76,6 +85,7 @@ private:
     int batchDepth_ = 0;
     bool heldBack_ = false;  // the last try to store failed; the next waits for `nextTry_`
     std::string heldBackWhy_;
+    std::string saveProblem_;  // why the last try failed, when it was not a lock
     std::chrono::steady_clock::time_point nextTry_;
     // Keys whose held-back write has been logged: one line per key, not one per try.
     std::set<std::string> reportedKeys_;

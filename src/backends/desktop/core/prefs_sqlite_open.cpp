@@ -2,7 +2,9 @@
 // of ours: it would take an empty or one-byte file for a new database and write over it.
 #include "backends/desktop/core/prefs_sqlite_open.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -203,6 +205,19 @@ void OpenedStore::close() {
     sqlite3_close_v2(db);
     upsert = deleteAll = nullptr;
     db = nullptr;
+}
+
+bool anotherProcessLocks(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;  // conflicts with every lock, shared or not
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 0;  // the whole file, SQLite's lock bytes included
+    const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 std::string sqliteErrorText(sqlite3* db, int rc) { return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }

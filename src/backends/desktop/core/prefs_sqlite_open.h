@@ -36,6 +36,11 @@ struct OpenedStore {
 // Opens and checks `file`. On failure every handle is closed and `reason` says why in one line.
 OpenedStore openStoreFile(const std::filesystem::path& file, StoreAccess access);
 
+// Whether another process holds a lock on `file` (SQLite's locks are fcntl locks on the file). Call
+// it only while this process has no handle open on the file: closing the descriptor it opens would
+// let go of every fcntl lock this process holds on the file.
+bool anotherProcessLocks(const std::filesystem::path& file);
+
 // The error of the last call on `db`, or the text of `rc` when there is no handle.
 std::string sqliteErrorText(sqlite3* db, int rc);
 

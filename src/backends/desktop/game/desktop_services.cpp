@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "backends/desktop/core/damaged_file.h"
 #include "backends/desktop/core/data_dir.h"
 #include "backends/services/analytics_journal.h"
 #include "backends/services/analytics_queue.h"
@@ -29,8 +30,15 @@ void provideDesktopServices(EngineHost& engine, const std::filesystem::path& dat
     Services& s = engine.services();
     s.provide<ServicesSettings>(std::make_shared<ServicesSettings>(settings));
     s.provide<AdNetwork>(std::make_shared<services::SimulatedAdNetwork>(engine, settings));
+    // A damaged configuration store is kept with a time stamp, as the preference file is.
+    const services::SetAsideDamaged setAside = [](const std::filesystem::path& file, std::string& error) {
+        const MovedAside moved = moveDamagedFileAside(file);
+        error = moved.error;
+        return moved.ok() ? moved.to : std::filesystem::path();
+    };
     s.provide<RemoteConfig>(std::make_shared<services::RemoteConfigService>(
-        engine, settings, dataDir.empty() ? std::filesystem::path() : dataDir / "remote_config.sqlite"));
+        engine, settings, dataDir.empty() ? std::filesystem::path() : dataDir / "remote_config.sqlite", nullptr,
+        setAside));
     if (!dataDir.empty()) {
         services::AnalyticsQueueOptions queue;
         queue.uploadUrl = settings.analyticsUploadUrl;

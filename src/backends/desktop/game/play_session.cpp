@@ -9,6 +9,7 @@
 #include "backends/desktop/core/desktop_prefs.h"
 #include "backends/desktop/core/game_assets.h"
 #include "backends/desktop/game/desktop_services.h"
+#include "backends/desktop/game/folder_in_use_window.h"
 #include "backends/desktop/core/write_journal.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/sdl_vibrator.h"
@@ -50,6 +51,11 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
         return false;
     }
     prefs_ = openDesktopPreferenceStore(dataDirSourcesFromProcess(argc, argv));
+    if (prefs_.folderInUse()) {
+        log().error(prefs_.folderLock.message());
+        showFolderInUse(options, prefs_.folderLock);
+        return false;
+    }
     prefs_.store = journalWritesIfAsked(std::move(prefs_.store));
     WindowOptions windowOptions;
     if (!prefs_.canSave()) windowOptions.title += " - progress cannot be saved";

@@ -7,6 +7,7 @@
 
 #include "backends/desktop/core/desktop_prefs.h"
 #include "backends/desktop/frame_timing.h"
+#include "backends/desktop/game/folder_in_use_window.h"
 #include "backends/desktop/game/game_window.h"
 #include "backends/desktop/game/window_script_host.h"
 #include "backends/script/script_runner.h"
@@ -38,6 +39,16 @@ int runScriptedSession(const GameOptions& options) {
     }
     if (!hasLaunchLine(script)) script = "launch\n" + script;
 
+    // A screenshot never touches the player's progress unless a data folder is named.
+    MemoryPreferenceStore scratch;
+    DesktopPreferences named;
+    if (options.dataDir) named = openDesktopPreferenceStore({options.dataDir, {}, {}, {}});
+    if (named.folderInUse()) {
+        log().error(named.folderLock.message());
+        showFolderInUse(options, named.folderLock);
+        return 1;
+    }
+
     DesktopWindow window;
     gl::GlRenderer renderer;
     WindowOptions windowOptions;
@@ -45,10 +56,6 @@ int runScriptedSession(const GameOptions& options) {
     windowOptions.maxFps = 0;
     if (!openGameWindow(options, windowOptions, window, renderer)) return 1;
 
-    // A screenshot never touches the player's progress unless a data folder is named.
-    MemoryPreferenceStore scratch;
-    DesktopPreferences named;
-    if (options.dataDir) named = openDesktopPreferenceStore({options.dataDir, {}, {}, {}});
     PreferenceStore& store = options.dataDir ? *named.store : scratch;
     WindowScriptOptions hostOptions;
     hostOptions.levelsDir = options.levelsDir;
