@@ -1,5 +1,6 @@
 // The game's one log sink: information and error lines, printed by backends. The most recent lines
-// are kept in a bounded ring that tests and the simulator read.
+// are kept in a bounded ring that tests and the simulator read. A line is one line of text: its
+// control characters (a NUL, a newline, an escape) are kept written as \xNN.
 #pragma once
 
 #include <cstddef>

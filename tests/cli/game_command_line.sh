@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop game's command line: every option is checked before anything opens, both option forms
-# work, no display is refused with one line, and --data-dir holds in screenshot mode.
+# work, no display is refused with one line, --data-dir holds in screenshot mode, a screenshot that
+# cannot be written is an error, and special files where the game's files belong do not stop it.
 # Usage: game_command_line.sh BALLSORT BALLSORT_SIM LEVELS_DIR
 set -uo pipefail
 game=$1 sim=$2 levels=$3
@@ -46,6 +47,7 @@ levels folder that is a file|--levels: $work/a_file is a file, not a folder|--le
 missing script|--script: no file $work/nowhere.txt|--script "$work/nowhere.txt" --screenshot "$work/x.png"
 script that is a folder|--script: $work/empty_folder is a folder|--script "$work/empty_folder" --screenshot "$work/x.png"
 screenshot into a missing folder|--screenshot: no folder $work/nowhere|--screenshot "$work/nowhere/x.png"
+script that is a device|--script: /dev/zero is a character device, not a regular file|--script /dev/zero --screenshot "$work/x.png"
 value on a flag|--help takes no value|--help=yes
 value on the catalogue flag|--catalogue takes no value|--catalogue=yes
 missing value|--data-dir needs a value|--data-dir --help
@@ -78,6 +80,38 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
   [ -s "$work/shot.png" ] || fail "no screenshot written"
   stored=$(printf 'dump\n' | "$sim" --data-dir "$work/shots")
   [[ $stored == *'"level":4'* && $stored == *'"installed":1'* ]] || fail "the screenshot's store is not in --data-dir: ${stored:0:300}"
+
+  # A screenshot that cannot be written (a full disk) is an error exit with one line, not a 0-byte
+  # file and exit 0; a script may begin with a byte-order mark.
+  printf '\xef\xbb\xbfpref installed 1\npref tutorial_done 1\nlaunch\n' >"$work/bom.txt"
+  shoot=(env LIBGL_ALWAYS_SOFTWARE=1 "$with_xvfb" -s "-screen 0 640x640x24" "$game" --windowed 270 480 --msaa 0
+    --levels "$levels")
+  run "screenshot onto a full disk" 1 "error: screenshot: cannot write /dev/full (No space left on device)" -- \
+    "${shoot[@]}" --script "$work/shot.txt" --screenshot /dev/full
+  run "script with a byte-order mark" 0 "" -- "${shoot[@]}" --script "$work/bom.txt" --screenshot "$work/bom.png"
+  [ -s "$work/bom.png" ] || fail "no screenshot from the script with a byte-order mark"
+
+  # Whatever stands where services.json or prefs.sqlite belongs, the game starts and plays: one line
+  # each, the built-in settings and a fresh store, its first frame reached (it is stopped after a
+  # few seconds).
+  play() {  # play NAME EXPECTED_TEXT DATA_DIR
+    local out
+    out=$(timeout -k 5 10 env LIBGL_ALWAYS_SOFTWARE=1 "$with_xvfb" -s "-screen 0 640x640x24" "$game" \
+      --windowed 270 480 --msaa 0 --levels "$levels" --data-dir "$3" 2>&1)
+    [[ $out == *"$2"* ]] || fail "$1: no \"$2\" in: ${out:0:600}"
+    [[ $out == *"first install done"* ]] || fail "$1: the game did not reach its first frame: ${out:0:600}"
+    [[ $out != *"terminate called"* ]] || fail "$1: aborted: ${out:0:600}"
+  }
+  mkdir -p "$work/folder_settings/services.json" "$work/fifo_settings" "$work/zero_settings" "$work/fifo_store"
+  mkfifo "$work/fifo_settings/services.json" "$work/fifo_store/prefs.sqlite"
+  ln -s /dev/zero "$work/zero_settings/services.json"
+  play "services.json a folder" "services.json: is a folder, not a file; the built-in defaults are used" \
+    "$work/folder_settings"
+  play "services.json a FIFO" "services.json: is a FIFO, not a regular file; the built-in defaults are used" \
+    "$work/fifo_settings"
+  play "services.json /dev/zero" "services.json: is a character device, not a regular file; the built-in" \
+    "$work/zero_settings"
+  play "prefs.sqlite a FIFO" "(is a FIFO, not a regular file): moved it to" "$work/fifo_store"
 else
   echo "screenshot part skipped: no Xvfb or xauth"
 fi

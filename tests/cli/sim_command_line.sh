@@ -46,12 +46,33 @@ mkdir "$work/folder"
 out=$("$sim" "$work/folder" 2>&1); rc=$?
 [ "$rc" -eq 2 ] && [[ $out == *"is a folder"* ]] || fail "script that is a folder: exit $rc: ${out:0:200}"
 
-# A 50 MB line: its error names the line and shows only the start of it.
+# A 50 MB line on standard input: the line limit stops it at line 1, the error shows only the
+# start of it, and the line is never held whole.
 head -c 50000000 /dev/zero | tr '\0' x >"$work/long.sim"
-err=$("$sim" "$work/long.sim" 2>&1 >/dev/null); rc=$?
+err=$("$sim" <"$work/long.sim" 2>&1 >/dev/null); rc=$?
 [ "$rc" -eq 2 ] || fail "50 MB line: exit $rc"
-[[ $err == *"line 1: unknown command xxxx"* ]] || fail "50 MB line: ${err:0:300}"
+[[ $err == *"line 1: longer than the limit of 65536 bytes for a script line (\"xxxx"* ]] || fail "50 MB line: ${err:0:300}"
 [ "${#err}" -lt 1000 ] || fail "50 MB line: ${#err} characters of error output"
+
+# Script files: an 80 MB one-line file, a device and a missing file are one line each (exit 2);
+# a byte-order mark before the first command is no part of it; a pipe is read like a file.
+head -c 80000000 /dev/zero | tr '\0' x >"$work/huge.sim"
+file_case() {  # file_case NAME STATUS TEXT SCRIPT_PATH
+  local err rc
+  err=$(timeout 60 "$sim" --levels "$levels" "$4" 2>&1 >/dev/null); rc=$?
+  [ "$rc" -eq "$2" ] || fail "$1: exit $rc, expected $2: ${err:0:300}"
+  [[ $err == *"$3"* ]] || fail "$1: no \"$3\" in: ${err:0:300}"
+  [ "${#err}" -lt 1000 ] || fail "$1: ${#err} characters of error output"
+}
+file_case "80 MB one-line script" 2 "huge.sim: is 80000000 bytes, more than the limit of 16777216 bytes" "$work/huge.sim"
+file_case "device as the script" 2 "the script /dev/zero: is a character device, not a regular file" /dev/zero
+file_case "missing script" 2 "nowhere.sim: no such file" "$work/nowhere.sim"
+printf '\xef\xbb\xbflaunch\nframes 1\n' >"$work/bom.sim"
+file_case "byte-order mark" 0 "" "$work/bom.sim"
+out=$("$sim" --levels "$levels" <(printf '\xef\xbb\xbflaunch\nframes 1\ndump\n') 2>&1); rc=$?
+[ "$rc" -eq 0 ] && [[ $out == *'"frame":1'* ]] || fail "script from a pipe: exit $rc: ${out:0:200}"
+# --help states the limits.
+[[ $help == *"at most 16 MiB"*"at most 64 KiB"* ]] || fail "--help does not state the script limits"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "ballsort-sim's command line and script checks behave"

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <set>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "backends/native/analytics_identity.h"
@@ -254,6 +256,26 @@ TEST_F(Queue, AnUnwritableFolderLosesTheEventsWithOneLine) {
     queue.record(event(4));
     queue.waitIdle();
     EXPECT_EQ(errorLines().size(), 1u);
+}
+
+// A FIFO where the queue belongs is never opened (SQLite would wait on it for good): it is set
+// aside as a damaged queue is, still a FIFO under its new name, and a new queue keeps the events.
+TEST_F(Queue, AFifoInTheQueuesPlaceIsSetAside) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    {
+        AnalyticsQueue queue(path, {});
+        queue.record(event(1));
+        queue.waitIdle();
+    }
+    EXPECT_EQ(AnalyticsQueue::storedCount(path), 1);
+    bool said = false;
+    for (const LogLine& line : log().take()) said |= line.text.find("is a FIFO, not a regular file") != std::string::npos;
+    EXPECT_TRUE(said);
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("analytics.sqlite.damaged")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::symlink_status(aside[0]).type(), fs::file_type::fifo);
 }
 
 }  // namespace

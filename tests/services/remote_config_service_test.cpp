@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ TEST(RemoteDocument, BadInputsAreRefusedWhole) {
         {"boolean for text", R"({"ads_intersitial_type":true})", false},
         {"past 64 bits", R"({"ads_min_level":18446744073709551615})", false},
         {"oversized", "{\"extra\":\"" + std::string(300, 'x') + "\"}", false},
+        {"beyond a double", R"({"extra":-1e400})", false},
     };
     for (const DocCase& c : cases) {
         services::ConfigValues values{{"kept", "1"}};
@@ -63,6 +65,10 @@ TEST(RemoteDocument, BadInputsAreRefusedWhole) {
     ASSERT_TRUE(services::parseConfigDocument(cases[0].text, 256, kDefaults, values, error));
     EXPECT_EQ(ConfigValue(values["ads_min_level"]).LongValue(), 4294967297LL);
     EXPECT_FALSE(ConfigValue(values["ads_status"]).BooleanValue());
+
+    // A number beyond a double is a number of the wrong kind, named, not a document that is not JSON.
+    EXPECT_FALSE(services::parseConfigDocument(R"({"ads_status":true,"ads_min_level":1e400})", 256, kDefaults, values, error));
+    EXPECT_EQ(error, "\"ads_min_level\" is number, not a boolean, integer or text");
 }
 
 class RemoteService : public ::testing::Test {
@@ -103,6 +109,14 @@ protected:
         EXPECT_TRUE(until([&] { return got.has_value(); }));
         return got.value_or(FetchTask{});
     }
+    std::string folder(const std::string& name) {
+        fs::create_directory(dir / name);
+        return (dir / name).string();
+    }
+    std::string fifo(const std::string& name) {
+        EXPECT_EQ(::mkfifo((dir / name).c_str(), 0644), 0);
+        return (dir / name).string();
+    }
     std::string file(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
         return (dir / name).string();
@@ -137,6 +151,9 @@ TEST_F(RemoteService, FileSourceAndItsFailures) {
         {"garbage", file("garbage.json", "\x01\x02 not json"), false},
         {"oversized", file("big.json", "{\"extra\":\"" + std::string(400, 'x') + "\"}"), false},
         {"wrong type", file("typed.json", R"({"ads_min_level":"six"})"), false},
+        {"folder", folder("folder.json"), false},
+        {"FIFO, never opened", fifo("fifo.json"), false},
+        {"endless device", "/dev/zero", false},
     };
     for (const Case& c : cases) {
         settings.remoteConfigSource = c.source;
@@ -377,6 +394,31 @@ TEST_F(RemoteService, AStoreThatCannotBeOpenedFailsTheDependencyCheck) {
     auto config = make(ServicesSettings{});
     EXPECT_EQ(check(*config), DependencyStatus::UnavailableStoreNotOpened);
     EXPECT_STREQ(dependencyStatusName(DependencyStatus::UnavailableStoreNotOpened), "UnavailableStoreNotOpened");
+}
+
+// A FIFO in the store's place is never opened (SQLite's first read of it would wait for good): it
+// is set aside as a damaged store is, still a FIFO under its new name, and a new store begins;
+// with no way to set it aside, the check fails at once. One line says what stood there.
+TEST_F(RemoteService, AFifoInTheStoresPlaceIsSetAsideUnopened) {
+    for (const bool canSetAside : {true, false}) {
+        SCOPED_TRACE(canSetAside ? "set aside" : "no way to set it aside");
+        ASSERT_EQ(::mkfifo((dir / "remote.sqlite").c_str(), 0644), 0);
+        log().take();
+        {
+            auto config = std::make_unique<RemoteConfigService>(host.engine(), ServicesSettings{}, dir / "remote.sqlite",
+                                                                nullptr, canSetAside ? timeStamped() : nullptr);
+            EXPECT_EQ(check(*config), canSetAside ? DependencyStatus::Available
+                                                  : DependencyStatus::UnavailableStoreNotOpened);
+        }
+        const auto lines = log().take();
+        ASSERT_GE(lines.size(), 1u);
+        EXPECT_NE(lines[0].text.find("is a FIFO, not a regular file"), std::string::npos) << lines[0].text;
+        const std::vector<fs::path> aside = setAside(dir, "remote.sqlite");
+        ASSERT_EQ(aside.size(), canSetAside ? 1u : 0u);
+        const fs::path fifo = canSetAside ? aside[0] : dir / "remote.sqlite";
+        EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+    }
 }
 
 }  // namespace

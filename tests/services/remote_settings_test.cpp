@@ -101,6 +101,21 @@ TEST(RemoteSettings, EveryFetchEndingLogsItsLinesAndActivatesOnlyOnSuccess) {
     }
 }
 
+// The served text is logged whole: a NUL or newline in it would end or split the line.
+TEST(RemoteSettings, ControlCharactersOfARemoteTextAreLoggedEscaped) {
+    ServicesRun run(playedStore(1));
+    run.script->served = {{"ads_intersitial_type", std::string("ad\0mob\nx", 8)}};
+    run.frames(1);
+    run.reloadAt(1);
+    run.frames(1);
+    run.reloadAt(1);
+    run.frames(1);
+    EXPECT_EQ(AppConstants::ads_intersitial_type, std::string("ad\0mob\nx", 8));  // the value itself is kept
+    EXPECT_TRUE(run.logged("Services showIntersitiaInSceneLoaded: False, Services advertiseEnabled: True, Services "
+                           "ads_test_mode: False, Services bannerEnabled: True, Services ads_intersitial_type: "
+                           "ad\\x00mob\\x0ax, Services ads_min_level: 1"));
+}
+
 TEST(RemoteSettings, UnavailableServicesKeepTheBuiltInDefaultsAndTryAgainAtEveryStart) {
     ServicesRun run(playedStore(1), false, false);
     run.script->dependenciesOk = false;

@@ -1,8 +1,14 @@
 // The services settings file: overrides of the built-in defaults, and one clear line naming each
 // bad field while the rest of the file still counts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "backends/services/settings_file.h"
+#include "platform/log.h"
 
 namespace bs::test {
 namespace {
@@ -67,6 +73,85 @@ TEST(ServicesSettingsFile, BadInputsNameTheirField) {
     ServicesSettings s;
     services::applySettingsText(R"({"package_id": 5, "request_keyword": "sorting"})", s);
     EXPECT_EQ(s.requestKeyword, "sorting");  // the good fields of a file with a bad one still count
+}
+
+// A number beyond a double (the JSON reader alone would refuse the whole file for it) fails only its
+// own field, with one line naming it; text that merely looks like one is text.
+TEST(ServicesSettingsFile, AHugeNumberFailsOnlyItsField) {
+    struct Case {
+        const char* text;
+        const char* error;  // start of the one error line, or "" for none
+    };
+    const Case cases[] = {
+        {R"({"fetch_timeout_seconds": 1e400, "package_id": "x"})", "field \"fetch_timeout_seconds\" must be a number"},
+        {R"({"package_id": "x", "ad_load_seconds": -1E+400})", "field \"ad_load_seconds\" must be a number"},
+        {R"({"fetch_max_bytes": 123456789e300, "package_id": "x"})", "field \"fetch_max_bytes\" must be a whole number"},
+        {R"({"package_id": "x", "throttle_fetches": -0.5e999})", "field \"throttle_fetches\" must be a whole number"},
+        {R"({"package_id": "x", "ad_load_seconds": 1e-400})", ""},  // too small to tell from 0: it is 0
+    };
+    for (const Case& c : cases) {
+        ServicesSettings s;
+        const auto errors = services::applySettingsText(c.text, s);
+        EXPECT_EQ(s.packageId, "x") << c.text;
+        if (!*c.error) {
+            EXPECT_TRUE(errors.empty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.text;
+        EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find("its default is used"), std::string::npos) << errors[0];
+        EXPECT_EQ(s.fetchTimeoutSeconds, ServicesSettings{}.fetchTimeoutSeconds);
+        EXPECT_EQ(s.fetchMaxBytes, ServicesSettings{}.fetchMaxBytes);
+    }
+    ServicesSettings s;
+    EXPECT_TRUE(services::applySettingsText(R"({"package_id": "1e400 \" 1e400", "request_keyword": "-1e999"})", s).empty());
+    EXPECT_EQ(s.packageId, "1e400 \" 1e400");
+    EXPECT_EQ(s.requestKeyword, "-1e999");
+}
+
+// Whatever stands at the settings path, the game starts: a folder, a FIFO, an endless device or a
+// runaway file is one line naming the path and all defaults, read without waiting and without
+// reading more than the limit.
+TEST(ServicesSettingsFile, OnlyARegularFileWithinTheLimitIsRead) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ballsort-settings-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.json");
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.json");
+    const std::string good = R"({"package_id": "org.example.sort"})";
+    std::ofstream(dir / "large.json") << good << std::string(services::kMaxSettingsBytes - good.size() + 1, ' ');
+    std::ofstream(dir / "at_limit.json") << good << std::string(services::kMaxSettingsBytes - good.size(), ' ');
+    struct Case {
+        const char* name;
+        bool required;
+        const char* error;  // "" when the file is read without a word
+    };
+    const Case cases[] = {
+        {"folder.json", false, "is a folder, not a file"},
+        {"fifo.json", false, "is a FIFO, not a regular file"},
+        {"zero.json", false, "is a character device, not a regular file"},
+        {"large.json", false, "is 65537 bytes, more than the limit of 65536 bytes"},
+        {"missing.json", true, "no such file"},
+        {"missing.json", false, ""},
+        {"at_limit.json", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().take();
+        const ServicesSettings s = services::readServicesSettings(dir / c.name, c.required);
+        const auto lines = log().take();
+        EXPECT_EQ(s.packageId, std::string(c.name) == "at_limit.json" ? "org.example.sort" : ServicesSettings{}.packageId);
+        if (!*c.error) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Error);
+        EXPECT_EQ(lines[0].text, "services settings " + (dir / c.name).string() + ": " + c.error +
+                                     "; the built-in defaults are used");
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

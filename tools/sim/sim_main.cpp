@@ -3,14 +3,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "backends/native/data_dir.h"
 #include "backends/native/data_folder_lock.h"
 #include "backends/native/prefs_sqlite.h"
+#include "backends/script/script_runner.h"
 #include "backends/services/script_services.h"
 #include "content/debug_scene.h"
 #include "driver_modes.h"
@@ -52,7 +53,9 @@ int help() {
                  "Runs the real game on the headless backend (fixed clock, no window) from SCRIPT, or from\n"
                  "standard input, one command per line; `dump` prints the game's state as one line of JSON.\n"
                  "A bad line stops the run with a message naming the line and exit status 2.\n"
-                 "\n"
+              << "A script file is at most " << (bs::script::kMaxScriptBytes >> 20) << " MiB and a line, on standard\n"
+              << "input too, at most " << (bs::script::kMaxScriptLineBytes >> 10) << " KiB.\n"
+              << "\n"
                  "  --data-dir DIR   keep the store in DIR (default: a fresh temporary folder, removed at exit)\n"
                  "  --levels DIR     read the level containers from DIR\n"
                  "  --seed N         seed the game's random numbers (a whole number, 0 or more)\n"
@@ -145,9 +148,8 @@ int main(int argc, char** argv) {
 
     bs::sim::Simulator simulator(options, store);
     if (!scriptPath) return simulator.run(std::cin, std::cout, std::cerr);
-    std::error_code ec;
-    if (fs::is_directory(*scriptPath, ec)) return usage("the script " + *scriptPath + " is a folder");
-    std::ifstream script(*scriptPath);
-    if (!script) return usage("cannot read the script " + *scriptPath);
+    std::string text, problem;
+    if (!bs::script::readScriptFile(*scriptPath, text, problem)) return usage("the script " + *scriptPath + ": " + problem);
+    std::istringstream script(text);
     return simulator.run(script, std::cout, std::cerr);
 }

@@ -1,9 +1,6 @@
 #include "backends/common/folder_assets.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include "backends/common/regular_file.h"
 
 namespace bs {
 
@@ -31,37 +28,12 @@ std::optional<std::string> FolderAssets::read(const std::string& name, std::stri
         error = "not a plain name inside the data folder";
         return std::nullopt;
     }
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status)) {
-        error = "no such file";
+    FileRead bytes = readRegularFile(file, kMostBytes);
+    if (!bytes.ok()) {
+        error = bytes.problem;
         return std::nullopt;
     }
-    if (fs::is_directory(status)) {
-        error = "is a folder, not a file";
-        return std::nullopt;
-    }
-    if (!fs::is_regular_file(status)) {
-        error = "not a regular file";
-        return std::nullopt;
-    }
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (!ec && size > kMostBytes) {
-        error = "larger than " + std::to_string(kMostBytes >> 20) + " MB";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        error = "read failed";
-        return std::nullopt;
-    }
-    return std::move(bytes).str();
+    return std::move(bytes.text);
 }
 
 }  // namespace bs

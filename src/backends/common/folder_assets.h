@@ -4,6 +4,7 @@
 //
 // Implements: [x] read a file whole  [x] a folder per first path segment (mount)  [x] refuses names
 // that climb out of their folder  [x] says "is a folder", "no such file", "larger than ..."
+// [x] reads only regular files (backends/common/regular_file.h): a FIFO or device is refused
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace bs {
 class FolderAssets final : public AssetSource {
 public:
     // Larger files are refused rather than read whole into memory.
-    static constexpr std::uintmax_t kMostBytes = 64u << 20;
+    static constexpr std::size_t kMostBytes = 64u << 20;
 
     explicit FolderAssets(std::filesystem::path root) : root_(std::move(root)) {}
 

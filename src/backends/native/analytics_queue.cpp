@@ -8,6 +8,7 @@
 
 #include "backends/native/damaged_file.h"
 #include "backends/native/http_client.h"
+#include "backends/common/regular_file.h"
 #include "platform/log.h"
 
 namespace bs::services {
@@ -99,7 +100,11 @@ AnalyticsQueue::Open AnalyticsQueue::openDatabase() {
     if (db_) return Open::Ok;
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // A FIFO or device in the queue's place is never opened (a FIFO would hold SQLite's first
+        // read for good): it is set aside as a damaged queue is.
+        const std::string special = specialFileProblem(path_);
+        int rc = special.empty() ? sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                                 : SQLITE_NOTADB;
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, 2000);
             // One transaction: the table, the column later versions added, and where a new file's
@@ -126,7 +131,7 @@ AnalyticsQueue::Open AnalyticsQueue::openDatabase() {
             }
         }
         const int code = db ? sqlite3_extended_errcode(db) : rc;
-        const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+        const std::string why = !special.empty() ? special : db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         if (isLock(code)) return Open::Locked;  // another program has it: the events wait and are tried again
         if (attempt == 0 && ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)) {

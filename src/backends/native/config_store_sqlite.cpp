@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "backends/common/regular_file.h"
 #include "platform/log.h"
 
 namespace bs::services {
@@ -61,6 +62,13 @@ bool ConfigStoreSqlite::exec(const char* sql, std::string& error) {
 }
 
 ConfigStoreSqlite::Opened ConfigStoreSqlite::tryOpen(std::string& error) {
+    // A FIFO in the store's place would hold SQLite's first read for good, a device would be taken
+    // for the store: neither is opened, and it is set aside as a damaged store is (only its name
+    // moves).
+    if (const std::string why = specialFileProblem(path_); !why.empty()) {
+        error = path_.string() + ": " + why;
+        return Opened::Damaged;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         error = std::string("cannot open ") + path_.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "backends/common/regular_file.h"
+
 namespace bs {
 namespace {
 
@@ -224,6 +226,10 @@ OpenedStore openStoreFile(const std::filesystem::path& file, StoreAccess access)
     OpenedStore opened;
     const bool existed = pathExists(file);
     if (existed) {
+        // A FIFO would hold the header's read (and SQLite's) for good, a device would be read or
+        // written as if it were the store. Such a file is set aside like a damaged one: renaming
+        // it only moves its name, it is never opened, and nothing it stands for is lost.
+        if (std::string why = specialFileProblem(file); !why.empty()) return fail(opened, OpenFailure::Damaged, why);
         if (std::string why = checkHeader(file); !why.empty()) return fail(opened, OpenFailure::Damaged, why);
     } else if (access != StoreAccess::ReadWrite) {
         return fail(opened, OpenFailure::OutOfReach, "the file is missing");

@@ -1,8 +1,8 @@
 #include "backends/native/remote_config_service.h"
 
 #include <chrono>
-#include <fstream>
 
+#include "backends/common/regular_file.h"
 #include "backends/native/http_client.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -83,23 +83,13 @@ bool RemoteConfigService::readSource(std::string& body, std::string& error) {
         body = std::move(r.body);
         return true;
     }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(source, ec);
-    if (ec) {
-        error = source + ": " + ec.message();
+    // A path names a regular file of at most the document limit; a folder, FIFO or device fails.
+    FileRead file = readRegularFile(source, size_t(settings_.fetchMaxBytes));
+    if (!file.ok()) {
+        error = source + ": " + file.problem;
         return false;
     }
-    if (int64_t(size) > settings_.fetchMaxBytes) {
-        error = source + ": the document is " + std::to_string(size) + " bytes, more than the limit of " +
-                std::to_string(settings_.fetchMaxBytes);
-        return false;
-    }
-    std::ifstream in(source, std::ios::binary);
-    body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        error = source + ": cannot be read";
-        return false;
-    }
+    body = std::move(file.text);
     return true;
 }
 

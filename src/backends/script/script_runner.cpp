@@ -6,7 +6,10 @@
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
+#include "app/game_manager.h"
+#include "backends/common/regular_file.h"
 #include "backends/script/bucket_tap.h"
 #include "backends/script/game_view.h"
 #include "board/bucket.h"
@@ -39,6 +42,26 @@ std::string shown(const std::string& text, size_t keep = 40) {
     return text.substr(0, keep) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// One line of at most `limit` bytes, without its newline, into `line`; false at the end of the
+// input. `tooLong` when the line goes on past the limit: the rest of it is left unread.
+bool readLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    for (; c != std::char_traits<char>::eof() && c != '\n'; c = buffer->sbumpc()) {
+        if (line.size() == limit) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(char(c));
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* scriptLanguage() {
@@ -66,9 +89,27 @@ void ScriptRunner::advance(float seconds) {
     host_.frames(int(std::ceil(double(seconds) / frameTime - 1e-4)));
 }
 
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    FileRead file = readFileOrPipe(path, kMaxScriptBytes);
+    if (!file.ok()) {
+        error = file.problem;
+        return false;
+    }
+    text = std::move(file.text);
+    if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+    return true;
+}
+
 int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err) {
     std::string line;
-    for (int number = 1; std::getline(script, line); ++number) {
+    bool tooLong = false;
+    for (int number = 1; readLine(script, line, kMaxScriptLineBytes, tooLong); ++number) {
+        if (tooLong) {
+            err << "ballsort-sim: line " << number << ": longer than the limit of " << kMaxScriptLineBytes
+                << " bytes for a script line (\"" << line.substr(0, 40) << "...\")" << std::endl;
+            return 2;
+        }
+        if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         std::string error;
         if (!execute(line, out, error)) {
             err << "ballsort-sim: line " << number << ": " << error << " (\"" << shown(line, 80) << "\")" << std::endl;

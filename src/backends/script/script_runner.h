@@ -4,6 +4,7 @@
 // commands (ballsort-sim --help prints it, README.md repeats it).
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -41,11 +42,23 @@ const char* scriptLanguage();
 inline constexpr float kMaxAdvanceSeconds = 86400;
 inline constexpr int kMaxFrames = 86400 * 60;
 
+// The largest script file read (scripts are a few kilobytes) and the longest line of any script,
+// standard input included: a runaway script is one error line, not all of the memory.
+inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
+inline constexpr std::size_t kMaxScriptLineBytes = 64u << 10;
+
+// The text of the script file at `path`: a regular file or a pipe (a shell's <(...)) of at most
+// kMaxScriptBytes, without the byte-order mark an editor may have put at its start. False with
+// `error` saying why not ("no such file", "is a folder, not a file", "is a character device, not a
+// regular file", ...).
+bool readScriptFile(const std::string& path, std::string& text, std::string& error);
+
 class ScriptRunner {
 public:
     explicit ScriptRunner(ScriptHost& host) : host_(host) {}
 
-    // Runs the script; a bad line stops it with a message naming the line. Returns the exit status.
+    // Runs the script; a bad line, or one longer than kMaxScriptLineBytes, stops it with a message
+    // naming the line. A byte-order mark before the first line is skipped. Returns the exit status.
     int run(std::istream& script, std::ostream& out, std::ostream& err);
     // One command; false with `error` set when the line is bad.
     bool execute(const std::string& line, std::ostream& out, std::string& error);

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backends/services/json_numbers.h"
+
 namespace bs::services {
 
 void ConfigState::setDefaults(const std::map<std::string, ConfigDefault>& defaults) {
@@ -68,7 +70,8 @@ bool parseConfigDocument(const std::string& text, size_t maxBytes, const std::ma
                 std::to_string(maxBytes);
         return false;
     }
-    Json doc = Json::parse(text, nullptr, false);
+    // A number beyond a double fails as a number, naming its key, not as a document that is not JSON.
+    Json doc = Json::parse(saturateHugeNumbers(text), nullptr, false);
     if (doc.is_discarded()) {
         error = "the document is not JSON";
         return false;

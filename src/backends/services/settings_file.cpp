@@ -6,6 +6,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "backends/common/regular_file.h"
+#include "backends/services/json_numbers.h"
 #include "platform/log.h"
 
 namespace bs::services {
@@ -117,7 +119,7 @@ const std::map<std::string, Field>& fields() {
 
 std::vector<std::string> applySettingsText(const std::string& textIn, ServicesSettings& out) {
     std::vector<std::string> errors;
-    const Json doc = Json::parse(textIn, nullptr, false);
+    const Json doc = Json::parse(saturateHugeNumbers(textIn), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         errors.push_back(std::string(doc.is_discarded() ? "is not JSON" : "is not a JSON object") +
                          "; the built-in defaults are used");
@@ -139,18 +141,13 @@ std::vector<std::string> applySettingsText(const std::string& textIn, ServicesSe
 
 ServicesSettings readServicesSettings(const std::filesystem::path& path, bool required) {
     ServicesSettings settings;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        if (required) log().error("services settings " + path.string() + ": no such file; the built-in defaults are used");
+    const FileRead file = readRegularFile(path, kMaxSettingsBytes);
+    if (!file.ok()) {
+        if (file.failure != FileReadFailure::Missing || required)
+            log().error("services settings " + path.string() + ": " + file.problem + "; the built-in defaults are used");
         return settings;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log().error("services settings " + path.string() + ": cannot be read; the built-in defaults are used");
-        return settings;
-    }
-    const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const std::string& e : applySettingsText(body, settings)) log().error("services settings " + path.string() + ": " + e);
+    for (const std::string& e : applySettingsText(file.text, settings)) log().error("services settings " + path.string() + ": " + e);
     return settings;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/script/script_runner.h"
 #include "content/catalogue_scene.h"
 #include "content/debug_scene.h"
 
@@ -178,7 +179,10 @@ const Option kOptions[] = {
      [](OptionValues& in, GameOptions& out) {
          return in.number(out.after, "--after needs seconds from 0 to 3600", [](float s) { return s >= 0 && s <= 3600; });
      }},
-    {"--script", "  --script FILE          script for the screenshot (without one the game just launches)\n", true,
+    {"--script",
+     "  --script FILE          script for the screenshot (without one the game just launches);\n"
+     "                         at most 16 MiB, a line at most 64 KiB\n",
+     true,
      [](OptionValues& in, GameOptions& out) { return in.path(out.script, "file name"); }},
     {"--bench-frames", "  --bench-frames N       after the script, draw N frames and print their timing as JSON\n", true,
      [](OptionValues& in, GameOptions& out) {
@@ -227,6 +231,9 @@ std::string usageText() {
 }
 
 }  // namespace
+
+// The limits the help text states.
+static_assert(script::kMaxScriptBytes == 16u << 20 && script::kMaxScriptLineBytes == 64u << 10);
 
 const char* gameUsage() {
     static const std::string text = usageText();

@@ -13,7 +13,6 @@
 #include "backends/desktop/game/sdl_vibrator.h"
 #include "backends/native/desktop_prefs.h"
 #include "backends/native/game_assets.h"
-#include "backends/native/write_journal.h"
 #include "content/ad_screens.h"
 #include "content/catalogue_scene.h"
 #include "content/debug_scene.h"

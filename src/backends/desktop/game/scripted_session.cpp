@@ -1,7 +1,6 @@
 #include "backends/desktop/game/scripted_session.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -32,15 +31,9 @@ bool hasLaunchLine(const std::string& script) {
 // The script of --script, with a launch first when it has none; false (the reason told) when the
 // file cannot be read.
 bool readScript(const GameOptions& options, std::string& script) {
-    if (!options.script.empty()) {
-        std::ifstream file(options.script);
-        if (!file) {
-            std::cerr << "ballsort: cannot read the script " << options.script << "\n";
-            return false;
-        }
-        std::stringstream text;
-        text << file.rdbuf();
-        script = text.str();
+    if (std::string problem; !options.script.empty() && !script::readScriptFile(options.script, script, problem)) {
+        std::cerr << "ballsort: --script: " << options.script << " " << problem << "\n";
+        return false;
     }
     if (!hasLaunchLine(script)) script = "launch\n" + script;
     return true;
