@@ -98,6 +98,29 @@ describe("analytics from the browser to ClickHouse", () => {
       }
     }));
 
+  test("a queue lost or left by an earlier version: its events become rows, numbered above every earlier visit's", () =>
+    withBrowser(async ({ page }) => {
+      const relay = await startRelay(clickhouse.url);
+      try {
+        writeFileSync(path.join(copy, "services.json"), "{}");  // the first visit keeps its rows
+        await page.goto(siteUrl);
+        await waitForFirstFrame(page);
+        await eventually("the first visit's login stored", async () => (await queued(page)).length > 0);
+        // The queue as a version before the upload kept it, in place of the first visit's rows.
+        await page.evaluate(() => localStorage.setItem("ballsort.analytics", JSON.stringify([
+          { name: "level_finish_3", parameters: { time: "12.5" } }, { name: "level_up", parameters: { level: 4 } }])));
+        uploadTo(relay.url);
+        await page.reload();
+        await waitForFirstFrame(page);
+        const rows = await landed(page, relay);
+        const second = 2 * 2 ** 32;
+        assert.deepEqual(rows.map((r) => [r.event, r.level, r.time, Number(r.sequence) - second]),
+                         [["level_finish_3", 3, 12.5, 1], ["level_up", 4, null, 2], ["login", null, null, 3]]);
+      } finally {
+        await relay.close();
+      }
+    }));
+
   for (const { what, plan, interrupt } of [
     { what: "the server's answer is lost after its commit", plan: ["lose"], interrupt: async () => {} },
     { what: "the page is reloaded while the server's answer is on its way", plan: ["hold"],
