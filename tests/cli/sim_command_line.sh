@@ -42,6 +42,13 @@ case_ "a day is fine" 0 "" 'launch\nadvance 0\nframes 0\n'
 case_ "negative seed" 2 "--seed needs a whole number, 0 or more, not -1" '' --seed -1
 case_ "negative seed with =" 2 "--seed needs a whole number, 0 or more, not -1" '' --seed=-1
 case_ "seed past 64 bits" 2 "--seed needs a whole number" '' --seed 99999999999999999999
+# --think: the same game at a slower pace (more frames, the same moves, taps and presses).
+summary() { "$sim" --autoplay 0-3 --seed 3 --levels "$levels" "$@" 2>&1 | sed -E 's/, [0-9]+ frames//; s/, [0-9.]+ s$//'; }
+[ "$(summary)" = "$(summary --think 0.5)" ] || fail "--think changed the run: $(summary --think 0.5)"
+frames() { "$sim" --autoplay 0-3 --seed 3 --levels "$levels" "$@" | sed -E 's/.* ([0-9]+) frames.*/\1/'; }
+[ "$(frames --think 0.5)" -gt $(($(frames) + 300)) ] || fail "--think 0.5 added too few frames"
+err=$("$sim" --autoplay 0-3 --think -1 2>&1); rc=$?
+[ "$rc" -eq 2 ] && [[ $err == *"--think needs seconds from 0 to 60, not -1"* ]] || fail "--think -1: exit $rc: ${err:0:200}"
 mkdir "$work/folder"
 out=$("$sim" "$work/folder" 2>&1); rc=$?
 [ "$rc" -eq 2 ] && [[ $out == *"is a folder"* ]] || fail "script that is a folder: exit $rc: ${out:0:200}"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/native/analytics_identity.h"
+#include "backends/services/analytics_identity.h"
 #include "backends/native/analytics_queue.h"
 #include "loopback_http_server.h"
 #include "platform/log.h"

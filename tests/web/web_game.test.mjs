@@ -135,11 +135,14 @@ describe("the game in the browser", () => {
       await waitFrames(page, 5);
       assert.ok(!said("first install done !!"), "the first-run values were written again");
       assert.ok(said("Load Level 0"), "the second visit did not go on to the first level");
-      const { "ballsort.analytics": queueBefore, ...prefsBefore } = first;
-      const { "ballsort.analytics": queueAfter, ...prefsAfter } = await storage(page);
+      // Each visit counts itself for the analytics keys; the rest is as the first visit left it.
+      const { "ballsort.analytics": queueBefore, "ballsort/analytics_runs": runsBefore, ...prefsBefore } = first;
+      const { "ballsort.analytics": queueAfter, "ballsort/analytics_runs": runsAfter, ...prefsAfter } = await storage(page);
       assert.deepEqual(prefsAfter, prefsBefore);
-      // The analytics queue is kept in the page's storage too, and each visit adds its login.
-      const logins = (queue) => JSON.parse(queue || "[]").filter((e) => e.name === "login").length;
+      assert.deepEqual([runsBefore, runsAfter], ["1", "2"]);
+      // The analytics queue is kept in the page's storage too (rows as ClickHouse takes them), and
+      // each visit adds its login.
+      const logins = (queue) => JSON.parse(queue || "[]").filter((row) => JSON.parse(row).event === "login").length;
       assert.equal(logins(queueAfter), logins(queueBefore) + 1, queueAfter);
     }));
 

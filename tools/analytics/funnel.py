@@ -9,7 +9,9 @@ median and 90th percentile of "time" per level beside its proven shortest soluti
 and the levels where most players stop. Writes build/analytics/funnel.svg.
 
 Synthetic players leave at each level with a chance that grows with its shortest solution, so the
-sessions end at different levels the way longer puzzles lose players.
+sessions end at different levels the way longer puzzles lose players. Each plays at a pace of its
+own (ballsort-sim --think: a pause of game time before each move, the median player's 0.4 s), so
+the players' times of a level spread as real players' do.
 
 usage: funnel.py --sim PATH [--sessions N] [--seed S] [--jobs J] [--out DIR]
 """
@@ -17,6 +19,7 @@ import argparse
 import concurrent.futures
 import csv
 import json
+import math
 import os
 import random
 import shutil
@@ -48,12 +51,18 @@ def session_lengths(count, seed, solutions):
     return lengths
 
 
-def play(sim, services, folder, session, last):
+def paces(count, seed):
+    """Seconds each session thinks before a move: log-normal around 0.4 s, from 0.1 s to 3 s."""
+    rng = random.Random("pace %d" % seed)  # apart from the lengths' draws, which stay as they were
+    return [round(min(3.0, max(0.1, rng.lognormvariate(math.log(0.4), 0.6))), 3) for _ in range(count)]
+
+
+def play(sim, services, folder, session, last, think):
     data = os.path.join(folder, "sessions", str(session))
     shutil.rmtree(data, ignore_errors=True)
     os.makedirs(data)
-    r = subprocess.run([sim, "--autoplay", "0-%d" % last, "--seed", str(session + 1), "--services", services,
-                        "--data-dir", data], capture_output=True, text=True)
+    r = subprocess.run([sim, "--autoplay", "0-%d" % last, "--seed", str(session + 1), "--think", str(think),
+                        "--services", services, "--data-dir", data], capture_output=True, text=True)
     shutil.rmtree(data, ignore_errors=True)
     return session, r.returncode, (r.stderr.strip().splitlines() or [""])[-1]
 
@@ -153,12 +162,14 @@ def main():
         os.environ["BALLSORT_ANALYTICS_PASSWORD"] = local_clickhouse.read(server, "password")
         solutions = shortest_solutions()
         lengths = session_lengths(args.sessions, args.seed, solutions)
-        print("analytics: ClickHouse at %s; playing %d sessions of 1 to %d levels (%d levels in all)"
-              % (url, args.sessions, max(lengths) + 1, sum(lengths) + len(lengths)), flush=True)
+        thinks = paces(args.sessions, args.seed)
+        print("analytics: ClickHouse at %s; playing %d sessions of 1 to %d levels (%d levels in all), "
+              "%.1f to %.1f s before each move" % (url, args.sessions, max(lengths) + 1, sum(lengths) + len(lengths),
+                                                   min(thinks), max(thinks)), flush=True)
         failed = 0
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            for session, status, last_line in pool.map(lambda s: play(args.sim, services, out, s[0], s[1]),
-                                                         enumerate(lengths)):
+            for session, status, last_line in pool.map(lambda s: play(args.sim, services, out, s, lengths[s], thinks[s]),
+                                                         range(len(lengths))):
                 if status != 0:
                     failed += 1
                     print("session %d failed (%d): %s" % (session, status, last_line), file=sys.stderr)

@@ -202,6 +202,7 @@ private:
             Bucket* from = lm->buckets[size_t(move.from)].get();
             Bucket* to = lm->buckets[size_t(move.to)].get();
             if (!from || !to) return fail(level, "a bucket of the board is gone");
+            think();
             if (!tap(level, *from)) return false;
             if (!waitFor([&] { return controller && controller->isClickAvailable && controller->isPicked; }, 2))
                 return fail(level, "the ball of " + from->n() + " was not lifted");
@@ -215,6 +216,13 @@ private:
             return fail(level, "the board is sorted but the level did not end");
         ++tally_.finished;
         return !leave || leaveLevel(level, coinsBefore, totalBefore);
+    }
+
+    // The player's pause before a move: game time passes (an ad that comes meanwhile is closed).
+    void think() {
+        if (options_.thinkSeconds <= 0) return;
+        std::uniform_real_distribution<double> share(0.5, 1.5);
+        waitFor([] { return false; }, float(options_.thinkSeconds * share(thinkRng_)));
     }
 
     // The completion screen's next-level button: the visible button that runs LoadNextLevel.
@@ -310,6 +318,7 @@ private:
     Tally tally_;
     std::vector<std::string> startButtons_;  // visible when the level started
     std::mt19937_64 rng_{options_.seed};
+    std::mt19937_64 thinkRng_{options_.seed ^ 0x7468696e6b};  // the pauses only
 };
 
 }  // namespace

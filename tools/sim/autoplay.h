@@ -31,6 +31,10 @@ struct AutoplayOptions {
     // (its file in `dataDir`) and its upload to the file's ClickHouse address, and the run waits for
     // the upload at the end (`./x analytics` plays its sessions so).
     std::string servicesFile, dataDir;
+    // Before each move the player thinks for about this many seconds of game time (each pause drawn
+    // from half to one and a half times it by a generator of its own, seeded from `seed`, so the
+    // run's other choices stay as without it). 0: moves follow each other at once.
+    double thinkSeconds = 0;
 };
 
 // "FROM-TO" or "N"; false when it is neither.

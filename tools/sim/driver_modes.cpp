@@ -23,6 +23,7 @@ int usage(const std::string& problem) {
     std::cerr << "ballsort-sim: " << problem << "\n"
               << "usage: ballsort-sim --autoplay FROM-TO [--levels DIR] [--seed N] [--ad-fill F] [--verbose] [--list-buttons]\n"
               << "                    [--services FILE --data-dir DIR]  (analytics through the real queue and upload)\n"
+              << "                    [--think SECONDS]  (about that much game time before each move; default 0)\n"
               << "       ballsort-sim --monkey SEED [--frames N] [--minutes M] [--levels DIR] [--ad-fill F] [--trace]\n"
               << "       --ad-fill never|always|random|per-seed: how ad loads answer (default never)\n";
     return 2;
@@ -109,6 +110,12 @@ std::optional<int> runDriverMode(int argc, char** argv) {
             AdFill fill;
             if (!parseAdFill(value, fill)) return usage("--ad-fill needs never, always, random or per-seed, not " + value);
             play.adFill = chaos.adFill = fill;
+            ++i;
+        } else if (arg == "--think") {
+            char* end = nullptr;
+            play.thinkSeconds = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != 0 || !(play.thinkSeconds >= 0 && play.thinkSeconds <= 60))
+                return usage("--think needs seconds from 0 to 60, not " + value);
             ++i;
         } else if (arg == "--services") {
             play.servicesFile = value;

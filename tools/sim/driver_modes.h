@@ -2,6 +2,7 @@
 //
 //   ballsort-sim --autoplay FROM-TO [--levels DIR] [--seed N] [--ad-fill F] [--verbose] [--list-buttons]
 //                [--services FILE --data-dir DIR]: analytics through the desktop game's queue and upload
+//                [--think SECONDS]: about that much game time before each move (a player's pace)
 //     --list-buttons plays level FROM only and lists the buttons visible at its start and end.
 //   ballsort-sim --monkey SEED [--frames N] [--minutes M] [--levels DIR] [--ad-fill F] [--trace]
 //     --minutes M runs seeds SEED, SEED+1, ... of N frames each until M minutes have passed, then

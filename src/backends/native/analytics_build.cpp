@@ -1,6 +1,6 @@
 #include "backends/native/analytics_build.h"
 
-#include "backends/native/analytics_identity.h"
+#include "backends/services/analytics_identity.h"
 #include "backends/native/analytics_journal.h"
 
 #ifndef BALLSORT_BUILD_ID

@@ -76,7 +76,7 @@ bool WebSession::initialise() {
 }
 
 void WebSession::provideServices() {
-    // The page has no settings file: the built-in settings.
+    // The built-in settings; analytics read theirs from the site's services.json (browser_analytics.h).
     const ServicesSettings settings;
     Services& s = engine_->services();
     s.provide<ServicesSettings>(std::make_shared<ServicesSettings>(settings));
@@ -85,7 +85,8 @@ void WebSession::provideServices() {
     s.provide<UrlOpener>(std::make_shared<BrowserUrlOpener>());
     remoteConfig_ = std::make_shared<BrowserRemoteConfig>(settings);
     s.provide<RemoteConfig>(remoteConfig_);
-    s.provide<AnalyticsSink>(std::make_shared<BrowserAnalytics>());
+    analytics_ = std::make_shared<BrowserAnalytics>(*prefs_);
+    s.provide<AnalyticsSink>(analytics_);
 }
 
 void WebSession::setHidden(bool hidden) {
@@ -106,6 +107,7 @@ void WebSession::frame(double nowMs) {
     prefs_->retryWaitingWrites(startedMs);  // writes the browser refused, once it has room again
     ads_->pump(nowMs / 1000.0);
     remoteConfig_->pump(nowMs / 1000.0);
+    analytics_->pump();
     engine_->step(float(dt));
     engine_->buildDrawList(drawList_);
     renderer_.draw(drawList_);

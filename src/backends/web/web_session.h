@@ -19,7 +19,8 @@
 //  [x] remote configuration through the browser's fetch, answers collected by the frame loop
 //  [x] the store link through window.open (the address as data; script schemes refused)
 //  [x] the built-in ad network, its timers run from the frame loop (the page has no threads)
-//  [x] analytics events kept in local storage, a bounded queue
+//  [x] analytics events kept in local storage as ClickHouse rows, a bounded queue, uploaded through
+//      fetch to the ClickHouse that the site's services.json names, each row counted once
 //  [x] a read-only probe of the screen and the board for the browser tests (window.ballsortProbe)
 //  [ ] vibration strength (a page can only set durations)
 //  [ ] analytics upload: events stay in the page's storage
@@ -32,6 +33,7 @@
 
 #include "backends/gl/gl_renderer.h"
 #include "backends/web/browser_ad_network.h"
+#include "backends/web/browser_analytics.h"
 #include "backends/web/browser_remote_config.h"
 #include "backends/web/local_storage_prefs.h"
 #include "backends/web/web_canvas.h"
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<EngineHost> engine_;
     std::shared_ptr<BrowserAdNetwork> ads_;
     std::shared_ptr<BrowserRemoteConfig> remoteConfig_;
+    std::shared_ptr<BrowserAnalytics> analytics_;
     std::unique_ptr<WebProbe> probe_;
     DrawList drawList_;
     double lastFrameMs_ = -1;  // < 0: the next frame starts the clock afresh

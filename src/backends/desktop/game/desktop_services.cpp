@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "backends/native/analytics_build.h"
-#include "backends/native/analytics_identity.h"
+#include "backends/services/analytics_identity.h"
 #include "backends/native/analytics_journal.h"
 #include "backends/native/analytics_queue.h"
 #include "backends/native/damaged_file.h"

@@ -1,4 +1,4 @@
-#include "backends/native/analytics_identity.h"
+#include "backends/services/analytics_identity.h"
 
 #include <cstdint>
 #include <cstdio>
