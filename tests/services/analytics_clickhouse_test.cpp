@@ -123,7 +123,9 @@ TEST_F(ClickHouse, EventsLandWithTheirColumnsAndLeaveTheQueue) {
         queue.record({"level_up", {{"level", int64_t(3)}}});
         queue.record(finish(3, "12.5"));
         for (int level = 4; level < 10; ++level) queue.record(finish(level, std::to_string(level) + ".25"));
-        EXPECT_TRUE(until([&] { return AnalyticsQueue::storedCount(path) == 0; }));
+        // Stored first, then sent: an empty queue file alone may mean the events are not stored yet.
+        EXPECT_TRUE(queue.drain(20));
+        EXPECT_EQ(AnalyticsQueue::storedCount(path), 0);
     }
     EXPECT_EQ(rows("count()", o.installId), "9");
     EXPECT_EQ(sql("SELECT event, level, time, sequence - " + std::to_string(o.sequenceStart) +

@@ -3,34 +3,13 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "backends/services/analytics_columns.h"
+
 namespace bs::services {
 
 namespace {
 
 using Json = nlohmann::json;
-
-// The level an event is about: level_finish_N names it, level_up carries it as "level".
-Json levelOf(const std::string& name, const Json& params) {
-    static const std::string finish = "level_finish_";
-    if (name.rfind(finish, 0) == 0) {
-        char* end = nullptr;
-        const long level = std::strtol(name.c_str() + finish.size(), &end, 10);
-        if (end != name.c_str() + finish.size() && *end == 0) return level;
-    }
-    if (params.contains("level") && params["level"].is_number_integer()) return params["level"];
-    return nullptr;
-}
-
-Json timeOf(const Json& params) {
-    if (!params.contains("time")) return nullptr;
-    const Json& t = params["time"];
-    if (t.is_number()) return t.get<double>();
-    if (!t.is_string()) return nullptr;
-    const std::string text = t.get<std::string>();
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end != text.c_str() && *end == 0 ? Json(value) : Json(nullptr);
-}
 
 // The first line of a server's reason, short and free of control characters.
 std::string firstLine(const std::string& body) {
@@ -79,8 +58,8 @@ std::string jsonEachRow(const std::vector<StoredEvent>& events, const std::strin
         const Json row{{"install_id", e.installId},
                        {"sequence", e.sequence},
                        {"event", e.name},
-                       {"level", levelOf(e.name, params)},
-                       {"time", timeOf(params)},
+                       {"level", analyticsLevelOf(e.name, params)},
+                       {"time", analyticsTimeOf(params)},
                        {"client_time", e.recordedMs / 1000},
                        {"build_id", buildId}};
         rows += row.dump(-1, ' ', false, Json::error_handler_t::replace);

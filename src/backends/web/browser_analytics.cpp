@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include "backends/services/analytics_columns.h"
 #include "backends/services/analytics_identity.h"
 #include "backends/services/settings_file.h"
 #include "platform/log.h"
@@ -59,30 +60,6 @@ int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-// The level an event is about: level_finish_N names it, level_up carries it as "level".
-Json levelOf(const std::string& name, const Json& params) {
-    static const std::string finish = "level_finish_";
-    if (name.rfind(finish, 0) == 0) {
-        char* end = nullptr;
-        const long level = std::strtol(name.c_str() + finish.size(), &end, 10);
-        if (end != name.c_str() + finish.size() && *end == 0) return level;
-    }
-    if (params.contains("level") && params["level"].is_number_integer()) return params["level"];
-    return nullptr;
-}
-
-// The "time" parameter as a number (the game records it as text).
-Json timeOf(const Json& params) {
-    if (!params.contains("time")) return nullptr;
-    const Json& t = params["time"];
-    if (t.is_number()) return t.get<double>();
-    if (!t.is_string()) return nullptr;
-    const std::string text = t.get<std::string>();
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end != text.c_str() && *end == 0 ? Json(value) : Json(nullptr);
-}
-
 }  // namespace
 
 namespace bs::web {
@@ -95,8 +72,8 @@ std::string analyticsRow(const AnalyticsEvent& event, const std::string& install
     const Json row{{"install_id", installId},
                    {"sequence", sequence},
                    {"event", event.name},
-                   {"level", levelOf(event.name, params)},
-                   {"time", timeOf(params)},
+                   {"level", services::analyticsLevelOf(event.name, params)},
+                   {"time", services::analyticsTimeOf(params)},
                    {"client_time", clientTimeSeconds},
                    {"build_id", buildId}};
     return row.dump(-1, ' ', false, Json::error_handler_t::replace);
