@@ -20,3 +20,5 @@ ballsort_compile_alone(ballsort_game src/services/ad_overlay.cpp src/app/game_ma
 ballsort_compile_alone(ballsort_game src/content/debug_scene.cpp src/content/meshes.cpp)
 # Local number() and vec() for the JSON dump, as in state_dump.cpp.
 ballsort_compile_alone(ballsort_sim_host tools/sim/state_dump_presentation.cpp tools/sim/state_dump_progress.cpp)
+# A local wallClockMs() each, once the network services share a folder with the analytics queue.
+ballsort_compile_alone(ballsort_services_io src/backends/native/remote_config_service.cpp)
