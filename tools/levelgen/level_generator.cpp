@@ -35,13 +35,25 @@ std::optional<GeneratedLevel> tryLevel(const GeneratorOptions& options, int leve
     return g;
 }
 
-// The first acceptable try of `level` from `firstAttempt` on.
+// The longest proven solution among the tries of `level` from `firstAttempt` on, as its choice on
+// the curve says: the best of the next `tries` tries, or the first acceptable one after them when
+// none of those was. Ties go to the earlier try.
 std::optional<GeneratedLevel> findLevel(const GeneratorOptions& options, int level, int firstAttempt,
                                         Scrambler& scrambler) {
+    const LevelChoice choice = choiceForLevel(level);
+    std::optional<GeneratedLevel> best;
+    int window = 0;
     for (int attempt = firstAttempt; attempt < options.maxAttempts; ++attempt) {
-        if (auto g = tryLevel(options, level, attempt, scrambler)) return g;
+        ++window;
+        if (auto g = tryLevel(options, level, attempt, scrambler)) {
+            if (int(g->solution.moves.size()) <= choice.maxMoves &&
+                (!best || g->solution.moves.size() > best->solution.moves.size())) {
+                best = std::move(g);
+            }
+        }
+        if (best && window >= choice.tries) break;
     }
-    return std::nullopt;
+    return best;
 }
 
 }  // namespace
