@@ -118,6 +118,35 @@ TEST(Solver, MatchesBreadthFirstSearchOnShakenBoards) {
     }
 }
 
+// A hint is the first move of a shortest solution from wherever the player stands: following
+// hints from a board, and from boards a few wasted moves away from it, finishes in exactly the
+// breadth-first shortest number of moves; a finished board gets no hint.
+TEST(SolverHint, FollowingHintsFinishesInTheShortestNumberOfMoves) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        Layout board = shaken(3, 1 + int(seed % 2), 24, seed * 104729u);
+        for (int wasted = 0; wasted < int(seed % 3); ++wasted) {  // a detour from the start
+            for (int from = 0; from < int(board.size()); ++from) {
+                if (applyMove(board, {from, (from + 1) % int(board.size())})) break;
+            }
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const int shortest = shortestByBreadthFirst(board);
+        ASSERT_GT(shortest, 0);
+        for (int step = 0; step < shortest; ++step) {
+            const NextMove hint = nextMove(board);
+            ASSERT_TRUE(hint.move.has_value()) << "step " << step;
+            EXPECT_TRUE(hint.proven);
+            EXPECT_EQ(hint.remaining, shortest - step);
+            ASSERT_TRUE(applyMove(board, *hint.move));
+        }
+        EXPECT_TRUE(isFinished(board));
+        const NextMove none = nextMove(board);
+        EXPECT_FALSE(none.move.has_value());
+        EXPECT_TRUE(none.error.empty());
+    }
+    EXPECT_FALSE(nextMove(Layout(17)).error.empty()) << "a layout the solver cannot hold is refused";
+}
+
 TEST(Solver, ProvesBoardsUnsolvable) {
     struct Case {
         const char* why;

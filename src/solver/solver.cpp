@@ -225,4 +225,22 @@ Result solve(const Layout& layout, const Limits& limits) {
     return finish();
 }
 
+Limits hintLimits() {
+    Limits limits;
+    limits.state_budget = 400'000;
+    limits.time_budget = std::chrono::milliseconds(100);
+    return limits;
+}
+
+NextMove nextMove(const Layout& layout, const Limits& limits) {
+    NextMove next;
+    const Result r = solve(layout, limits);
+    next.error = r.error;
+    if (!r.solved || r.moves.empty()) return next;
+    next.move = r.moves.front();
+    next.proven = r.proven_optimal;
+    next.remaining = int(r.moves.size());
+    return next;
+}
+
 }  // namespace bs::solver

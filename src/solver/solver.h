@@ -56,6 +56,19 @@ struct Result {
 // state of the largest search the thread has run.
 Result solve(const Layout& layout, const Limits& limits = {});
 
+// The next move of a shortest solution from `layout`, for a hint from wherever the player stands.
+struct NextMove {
+    std::optional<Move> move;  // empty when the board is finished, unsolvable or out of budget
+    bool proven = false;       // `move` starts a solution no other is shorter than
+    int remaining = 0;         // moves of that solution, this one included
+    std::string error;         // non-empty when the layout was refused
+};
+// Hints want an answer within a frame or two: a smaller state budget than a level's proof, and a
+// time cap. When the proof runs out of budget, the move of the best solution found is given
+// unproven, so a hint is rarely empty.
+Limits hintLimits();
+NextMove nextMove(const Layout& layout, const Limits& limits = hintLimits());
+
 // Why the solver cannot take this layout (too many buckets or colours, overfull bucket), if it can't.
 std::optional<std::string> layoutError(const Layout& layout);
 
