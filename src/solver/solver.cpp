@@ -199,6 +199,7 @@ Result solve(const Layout& layout, const Limits& limits) {
         std::max<std::uint64_t>(1, limits.state_budget - std::min(limits.state_budget, result.states_explored));
     proof.examineBudget = proof.stateBudget * kBoardsPerState;
     proof.deadline = deadline;
+    proof.sharpBound = limits.sharp_bound;
     const detail::SearchOutcome exact = detail::bestFirstSearch(root, n, bound, proof);
     result.states_explored += exact.states;
     result.boards_examined += exact.examined;

@@ -36,6 +36,11 @@ struct Limits {
     // a search whose boards mostly fail its cap cannot run on long. Results that stop at either
     // are the same on every machine.
     std::uint64_t state_budget = 3'000'000;
+    // The proof checks the sharp lower bound (homes of all colours chosen together) before it
+    // expands a board: far fewer boards, the same answers. Off, a search repeats exactly what the
+    // solver did before that bound, state counts included, as the level generator's committed
+    // output needs until its containers are drawn anew.
+    bool sharp_bound = true;
 };
 
 struct Result {

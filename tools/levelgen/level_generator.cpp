@@ -29,6 +29,9 @@ std::optional<GeneratedLevel> tryLevel(const GeneratorOptions& options, int leve
     solver::Limits limits;
     limits.state_budget = options.stateBudget;
     limits.time_budget = std::chrono::hours(1);  // only the state budget may decide, for repeatable runs
+    // The committed containers were drawn before the sharp bound: with it, more tries prove within
+    // the state budget and the choice among them changes. Kept off until they are drawn anew.
+    limits.sharp_bound = false;
     g.solution = solver::solve(g.layout, limits);
     if (!g.solution.proven_optimal || int(g.solution.moves.size()) < options.minSolutionLength) return std::nullopt;
     g.key = canonicalKey(g.layout);
