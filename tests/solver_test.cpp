@@ -118,6 +118,35 @@ TEST(Solver, MatchesBreadthFirstSearchOnShakenBoards) {
     }
 }
 
+// A hint is the first move of a shortest solution from wherever the player stands: following
+// hints from a board, and from boards a few wasted moves away from it, finishes in exactly the
+// breadth-first shortest number of moves; a finished board gets no hint.
+TEST(SolverHint, FollowingHintsFinishesInTheShortestNumberOfMoves) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        Layout board = shaken(3, 1 + int(seed % 2), 24, seed * 104729u);
+        for (int wasted = 0; wasted < int(seed % 3); ++wasted) {  // a detour from the start
+            for (int from = 0; from < int(board.size()); ++from) {
+                if (applyMove(board, {from, (from + 1) % int(board.size())})) break;
+            }
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const int shortest = shortestByBreadthFirst(board);
+        ASSERT_GT(shortest, 0);
+        for (int step = 0; step < shortest; ++step) {
+            const NextMove hint = nextMove(board);
+            ASSERT_TRUE(hint.move.has_value()) << "step " << step;
+            EXPECT_TRUE(hint.proven);
+            EXPECT_EQ(hint.remaining, shortest - step);
+            ASSERT_TRUE(applyMove(board, *hint.move));
+        }
+        EXPECT_TRUE(isFinished(board));
+        const NextMove none = nextMove(board);
+        EXPECT_FALSE(none.move.has_value());
+        EXPECT_TRUE(none.error.empty());
+    }
+    EXPECT_FALSE(nextMove(Layout(17)).error.empty()) << "a layout the solver cannot hold is refused";
+}
+
 TEST(Solver, ProvesBoardsUnsolvable) {
     struct Case {
         const char* why;
@@ -218,6 +247,88 @@ TEST(SolverLowerBound, ChildBoundEqualsTheBoundOfTheWholeChild) {
         }
     }
     EXPECT_GT(compared, 500);
+}
+
+// Both bounds never exceed the true number of moves left, on every board of small shaken games:
+// the whole set of boards reachable from the start (moves can always be undone, so it is one
+// connected set), with each board's true distance from a breadth-first search out of the
+// finished boards in it. The sharp bound must also really be sharper somewhere.
+TEST(SolverLowerBound, NeverAboveTheTrueDistanceOnWholeSmallGames) {
+    using namespace detail;
+    auto key = [](const Layout& l) {
+        std::vector<std::string> buckets;
+        for (const BallStack& s : l) buckets.emplace_back(s.begin(), s.end());
+        std::sort(buckets.begin(), buckets.end());
+        std::string k;
+        for (const std::string& b : buckets) k += b + '|';
+        return k;
+    };
+    struct Shape {
+        int colours, blanks, moves;
+    };
+    int boards = 0, sharper = 0;
+    for (const Shape shape : {Shape{3, 1, 40}, Shape{3, 2, 40}}) {
+        for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+            const Layout start = shaken(shape.colours, shape.blanks, shape.moves, seed * 7717u + std::uint32_t(shape.colours));
+            // Every board reachable from the start, with its neighbours.
+            std::unordered_map<std::string, int> index{{key(start), 0}};
+            std::vector<Layout> all{start};
+            std::vector<std::vector<int>> next(1);
+            for (std::size_t at = 0; at < all.size(); ++at) {
+                for (int from = 0; from < int(all[at].size()); ++from) {
+                    for (int to = 0; to < int(all[at].size()); ++to) {
+                        Layout moved = all[at];
+                        if (!applyMove(moved, {from, to})) continue;
+                        auto [it, fresh] = index.try_emplace(key(moved), int(all.size()));
+                        if (fresh) {
+                            all.push_back(moved);
+                            next.emplace_back();
+                        }
+                        next[at].push_back(it->second);
+                    }
+                }
+            }
+            std::vector<int> distance(all.size(), -1);
+            std::deque<int> queue;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (isFinished(all[i])) {
+                    distance[i] = 0;
+                    queue.push_back(int(i));
+                }
+            }
+            while (!queue.empty()) {
+                const int at = queue.front();
+                queue.pop_front();
+                for (const int to : next[std::size_t(at)]) {
+                    if (distance[std::size_t(to)] < 0) {
+                        distance[std::size_t(to)] = distance[std::size_t(at)] + 1;
+                        queue.push_back(to);
+                    }
+                }
+            }
+            std::array<int, 16> finalBuckets{};
+            for (int c = 1; c <= shape.colours; ++c) finalBuckets[std::size_t(c)] = 1;
+            const LowerBound bound(finalBuckets);
+            const int n = int(start.size());
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                State state;
+                for (int b = 0; b < n; ++b) {
+                    BucketCode code = 0;
+                    for (std::size_t k = 0; k < all[i][std::size_t(b)].size(); ++k) code = withTop(code, int(k), all[i][std::size_t(b)][k]);
+                    state.codes[std::size_t(b)] = code;
+                }
+                std::sort(state.codes.begin(), state.codes.begin() + n);
+                const int cheap = bound(state, n), sharp = bound.sharp(state, n);
+                ASSERT_GE(distance[i], 0) << "every board of a shaken game can be finished";
+                ASSERT_LE(sharp, distance[i]) << key(all[i]);
+                ASSERT_GE(sharp, cheap) << key(all[i]);
+                sharper += sharp > cheap;
+                ++boards;
+            }
+        }
+    }
+    EXPECT_GT(boards, 1000);
+    EXPECT_GT(sharper, 0) << "the sharp bound should beat the cheap one on some board";
 }
 
 TEST(SolverRules, MovesNeedASourceBallAndTargetRoom) {

@@ -199,6 +199,7 @@ Result solve(const Layout& layout, const Limits& limits) {
         std::max<std::uint64_t>(1, limits.state_budget - std::min(limits.state_budget, result.states_explored));
     proof.examineBudget = proof.stateBudget * kBoardsPerState;
     proof.deadline = deadline;
+    proof.sharpBound = limits.sharp_bound;
     const detail::SearchOutcome exact = detail::bestFirstSearch(root, n, bound, proof);
     result.states_explored += exact.states;
     result.boards_examined += exact.examined;
@@ -223,6 +224,24 @@ Result solve(const Layout& layout, const Limits& limits) {
         if (result.proven_optimal) result.lower_bound = int(result.moves.size());
     }
     return finish();
+}
+
+Limits hintLimits() {
+    Limits limits;
+    limits.state_budget = 400'000;
+    limits.time_budget = std::chrono::milliseconds(100);
+    return limits;
+}
+
+NextMove nextMove(const Layout& layout, const Limits& limits) {
+    NextMove next;
+    const Result r = solve(layout, limits);
+    next.error = r.error;
+    if (!r.solved || r.moves.empty()) return next;
+    next.move = r.moves.front();
+    next.proven = r.proven_optimal;
+    next.remaining = int(r.moves.size());
+    return next;
 }
 
 }  // namespace bs::solver

@@ -36,6 +36,11 @@ struct Limits {
     // a search whose boards mostly fail its cap cannot run on long. Results that stop at either
     // are the same on every machine.
     std::uint64_t state_budget = 3'000'000;
+    // The proof checks the sharp lower bound (homes of all colours chosen together) before it
+    // expands a board: far fewer boards, the same answers. Off, a search repeats exactly what the
+    // solver did before that bound, state counts included, as the level generator's committed
+    // output needs until its containers are drawn anew.
+    bool sharp_bound = true;
 };
 
 struct Result {
@@ -55,6 +60,19 @@ struct Result {
 // The search's buffers stay allocated on the calling thread for its next call: about 60 bytes per
 // state of the largest search the thread has run.
 Result solve(const Layout& layout, const Limits& limits = {});
+
+// The next move of a shortest solution from `layout`, for a hint from wherever the player stands.
+struct NextMove {
+    std::optional<Move> move;  // empty when the board is finished, unsolvable or out of budget
+    bool proven = false;       // `move` starts a solution no other is shorter than
+    int remaining = 0;         // moves of that solution, this one included
+    std::string error;         // non-empty when the layout was refused
+};
+// Hints want an answer within a frame or two: a smaller state budget than a level's proof, and a
+// time cap. When the proof runs out of budget, the move of the best solution found is given
+// unproven, so a hint is rarely empty.
+Limits hintLimits();
+NextMove nextMove(const Layout& layout, const Limits& limits = hintLimits());
 
 // Why the solver cannot take this layout (too many buckets or colours, overfull bucket), if it can't.
 std::optional<std::string> layoutError(const Layout& layout);

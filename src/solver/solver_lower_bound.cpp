@@ -67,10 +67,13 @@ std::uint16_t shortestCycle(const std::array<std::uint16_t, 16>& adj, std::uint1
     return bestCycle;
 }
 
+}  // namespace
+
 // Colours kept in their buckets can block each other: colour c's bucket holds a ball of colour d
 // above its run, and colour d's bucket a ball of c. Taking each such ball straight home would need
 // the other bucket cleared first, so in every cycle of "holds a ball of" at least one of these balls
 // moves twice. Cycles without shared buckets need distinct extra moves.
+
 int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive) {
     int cycles = 0;
     while ((alive = onSomeCycle(adj, alive)) != 0) {
@@ -80,7 +83,6 @@ int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive
     return cycles;
 }
 
-}  // namespace
 
 LowerBound::LowerBound(const std::array<int, 16>& finalBuckets) : finalBuckets_(finalBuckets), memo_(std::size_t(1) << kMemoBits) {
     for (int c = 1; c < 16; ++c) {

@@ -20,6 +20,10 @@
 
 namespace bs::solver::detail {
 
+// Vertex-disjoint cycles of the graph `adj` (bit d of entry c: an edge c -> d) among `alive`,
+// found shortest first: a packing, so never more than the most disjoint cycles the graph has.
+int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive);
+
 class LowerBound {
 public:
     // finalBuckets[c]: how many buckets colour code c fills at the end (its ball count / 4).
@@ -59,6 +63,11 @@ public:
     // `to` leaves their codes as `fromCode` and `toCode`. Only for a parent prepared as incremental.
     ChildBound childBase(const Parent& parent, int from, BucketCode fromCode, int to, BucketCode toCode) const;
     int childBound(const Parent& parent, const ChildBound& base) const;
+
+    // The bound above, raised where the homes of all colours together force more moves: a
+    // sharper bound that costs far more, for the boards a proof is about to expand (see
+    // solver_home_bound.cpp). Never below operator().
+    int sharp(const State& state, int n) const;
 
     // Both steps at once; `child` is the child board, sorted, for parents bounded from scratch.
     int child(const Parent& parent, int from, BucketCode fromCode, int to, BucketCode toCode, const State& child) const;

@@ -19,6 +19,7 @@ struct Node {
 struct OpenEntry {
     std::uint32_t node;
     std::uint16_t g;  // the entry is stale once the node was reached more cheaply
+    bool sharp;       // its key already counts the sharp bound
 };
 
 // Open addressing over node indices; the nodes themselves hold the keys. A slot keeps the high half
@@ -147,6 +148,17 @@ public:
             const OpenEntry entry = open_[level].back();
             open_[level].pop_back();
             if (nodes_[entry.node].g != entry.g) continue;
+            // Children are keyed by the cheap bound; the sharp one, far dearer, only for the boards
+            // about to be expanded. Where it says more, the board waits at its truer key (or goes,
+            // when that reaches the cap), and most of the boards a proof would expand never are.
+            if (options_.sharpBound && options_.admissible() && !entry.sharp) {
+                const int sharpKey = entry.g + bound_.sharp(nodes_[entry.node].state, n_);
+                if (sharpKey > int(level)) {
+                    ++sharpened_;
+                    if (sharpKey < upper) push(sharpKey, entry.node, entry.g, true);
+                    continue;
+                }
+            }
             if ((++popped & 255) == 0 && std::chrono::steady_clock::now() >= options_.deadline) {
                 return outOfBudget(out, int(level), goal);
             }
@@ -169,9 +181,9 @@ private:
         return g * options_.gWeight + h * options_.hWeight;
     }
 
-    void push(int k, std::uint32_t node, std::uint16_t g) {
+    void push(int k, std::uint32_t node, std::uint16_t g, bool sharp = false) {
         if (std::size_t(k) >= open_.size()) open_.resize(k + 1);
-        open_[k].push_back({node, g});
+        open_[k].push_back({node, g, sharp});
         level_ = std::min(level_, std::size_t(k));  // weighted keys can drop below the current level
     }
 
@@ -288,6 +300,7 @@ private:
     LowerBound::Parent parent_;  // the board being expanded, as its children's bounds need it
     std::size_t level_ = 0;  // lowest key that may still have open entries
     std::uint64_t examined_ = 0;
+    std::uint64_t sharpened_ = 0;  // boards the sharp bound sent to a later key
 };
 
 }  // namespace

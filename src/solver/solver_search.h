@@ -28,6 +28,7 @@ struct SearchOptions {
     std::uint64_t stateBudget = 0;                   // distinct states stored at most
     std::uint64_t examineBudget = std::numeric_limits<std::uint64_t>::max();  // boards one move away looked at
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    bool sharpBound = true;  // admissible searches check LowerBound::sharp before expanding a board
 
     bool admissible() const { return gWeight == 1 && hWeight == 1; }
 };

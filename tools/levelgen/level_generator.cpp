@@ -29,19 +29,34 @@ std::optional<GeneratedLevel> tryLevel(const GeneratorOptions& options, int leve
     solver::Limits limits;
     limits.state_budget = options.stateBudget;
     limits.time_budget = std::chrono::hours(1);  // only the state budget may decide, for repeatable runs
+    // The committed containers were drawn before the sharp bound: with it, more tries prove within
+    // the state budget and the choice among them changes. Kept off until they are drawn anew.
+    limits.sharp_bound = false;
     g.solution = solver::solve(g.layout, limits);
     if (!g.solution.proven_optimal || int(g.solution.moves.size()) < options.minSolutionLength) return std::nullopt;
     g.key = canonicalKey(g.layout);
     return g;
 }
 
-// The first acceptable try of `level` from `firstAttempt` on.
+// The longest proven solution among the tries of `level` from `firstAttempt` on, as its choice on
+// the curve says: the best of the next `tries` tries, or the first acceptable one after them when
+// none of those was. Ties go to the earlier try.
 std::optional<GeneratedLevel> findLevel(const GeneratorOptions& options, int level, int firstAttempt,
                                         Scrambler& scrambler) {
+    const LevelChoice choice = choiceForLevel(level);
+    std::optional<GeneratedLevel> best;
+    int window = 0;
     for (int attempt = firstAttempt; attempt < options.maxAttempts; ++attempt) {
-        if (auto g = tryLevel(options, level, attempt, scrambler)) return g;
+        ++window;
+        if (auto g = tryLevel(options, level, attempt, scrambler)) {
+            if (int(g->solution.moves.size()) <= choice.maxMoves &&
+                (!best || g->solution.moves.size() > best->solution.moves.size())) {
+                best = std::move(g);
+            }
+        }
+        if (best && window >= choice.tries) break;
     }
-    return std::nullopt;
+    return best;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Draws, solves and keeps the game's levels: for each level, tries seeded boards on the difficulty
-// curve until one has no complete bucket at the start, a proven shortest solution within the state
-// budget, and a layout no earlier level has. Levels are solved on worker threads; every choice
+// curve and keeps the one with the longest proven shortest solution among a few tries (see
+// choiceForLevel) that has no complete bucket at the start and a layout no earlier level has. Levels are solved on worker threads; every choice
 // depends only on the seed, the level and the try number, so the result is the same for any
 // number of threads.
 #pragma once

@@ -13,7 +13,6 @@ namespace {
 constexpr std::array<int, 10> kLevelsPerColourCount{30, 40, 50, 55, 60, 65, 70, 75, 75, 80};
 
 constexpr int kSingleSpareFrom = 360;  // no single-spare levels before this one
-constexpr int kSingleSpareTries = 4;   // tries with one spare before falling back to two
 constexpr int kMinShakes = 12;
 
 struct Band {
@@ -44,20 +43,34 @@ LevelShape planLevel(int level, int attempt, IndexSource& random) {
     shape.colours = band.colours;
     // A level with one spare bucket now and then in the late game, on a slightly smaller board so
     // the tighter room, not a bigger board, makes it harder.
-    const bool singleSpare = level >= kSingleSpareFrom && level % 6 == 3 && attempt < kSingleSpareTries;
+    const bool singleSpare = level >= kSingleSpareFrom && level % 6 == 3;
     if (singleSpare) {
         shape.blanks = 1;
         shape.colours = std::max(6, band.colours - 2);
     }
     // Shakes per colour grow across the game and within each band, so a new colour starts a
-    // little easier than the end of the previous band.
-    const double perColour = 2.2 + 5.0 * game + 1.6 * band.progress;
+    // little easier than the end of the previous band. The first levels keep a light shake; from
+    // there on, boards are shaken close to random, and the choice among tries sets the length.
+    const double perColour = level < kGentleLevels ? 2.2 : 6.0 + 22.0 * game + 4.0 * band.progress;
     const double jitter = 0.75 + 0.5 * double(random.below(1001)) / 1000.0;  // 0.75 .. 1.25
-    // Every few failed tries shake a little less, so a level always settles.
-    const double easing = std::pow(0.93, attempt / 3);
+    // Past the level's window of tries, every few tries shake a little less, so a level always
+    // settles.
+    const double easing = std::pow(0.93, std::max(0, attempt - choiceForLevel(level).tries) / 3);
     // Small boards get a floor of shakes: a few moves leave only a handful of distinct layouts.
     shape.shakeMoves = std::max(kMinShakes, int(std::lround(perColour * shape.colours * jitter * easing)));
     return shape;
+}
+
+LevelChoice choiceForLevel(int level) {
+    if (level < kGentleLevels) return {1, kGentleMaxMoves};
+    // Small boards prove in a millisecond: many tries find their longest shapes. Big boards take
+    // a tenth of a second a try, and the game's hardest stretch gets the most.
+    const int colours = coloursForLevel(level);
+    if (colours == 3) return {16, 1000};
+    if (colours <= 5) return {150, 1000};  // four colours reach 15 moves only now and then
+    if (colours <= 8) return {16, 1000};
+    if (colours <= 11) return {8, 1000};
+    return {24, 1000};
 }
 
 }  // namespace bs::levelgen

@@ -14,9 +14,21 @@ struct LevelShape {
 };
 
 // The shape attempt `attempt` of level `level` (0-based) tries. The shake count varies from try to
-// try around the curve; late levels sometimes try a single spare bucket, and give it up for two
-// after a few tries that did not give a provably shortest solution in budget.
+// try around the curve; every sixth late level has a single spare bucket on a smaller board.
 LevelShape planLevel(int level, int attempt, IndexSource& random);
+
+// How a level picks among its tries: the longest proven shortest solution of its first `tries`
+// acceptable-shaped tries, none longer than `maxMoves`. More tries on later levels steepen the
+// curve; the first levels stay short so a new player finishes them in a minute.
+struct LevelChoice {
+    int tries = 1;
+    int maxMoves = 1000;
+};
+LevelChoice choiceForLevel(int level);
+
+// Levels that stay short at the start of the game, and how short.
+inline constexpr int kGentleLevels = 5;
+inline constexpr int kGentleMaxMoves = 10;
 
 // Colours of a level on the curve: 3 on the first levels, 12 on the last ones.
 int coloursForLevel(int level);
