@@ -22,3 +22,5 @@ ballsort_compile_alone(ballsort_game src/content/debug_scene.cpp src/content/mes
 ballsort_compile_alone(ballsort_sim_host tools/sim/state_dump_presentation.cpp tools/sim/state_dump_progress.cpp)
 # A local wallClockMs() each, once the network services share a folder with the analytics queue.
 ballsort_compile_alone(ballsort_services_io src/backends/native/remote_config_service.cpp)
+# A local label() beside the ui builders of the same name.
+ballsort_compile_alone(ballsort_game src/content/assist_screens.cpp)

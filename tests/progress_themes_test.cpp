@@ -194,10 +194,10 @@ private:
 std::unique_ptr<HeadlessHost> launchOn(PreferenceStore& store) {
     startFreshRun();
     auto host = std::make_unique<HeadlessHost>(60, &store);
-    host->engine().resources().setAssetSource(fixtureAssets());
-    content::levelLibraryOf(host->engine()).provide(fixtureContainers());
-    content::installGame(host->engine());
-    host->engine().launch();
+    GameBoot boot;
+    boot.assets = fixtureAssets();
+    boot.records = &fixtureContainers();
+    bootGame(host->engine(), boot);
     host->frames(1);
     return host;
 }

@@ -55,10 +55,10 @@ protected:
         startFreshRun();
         for (const auto& [key, value] : playedStore(0)) store.write(key, value);
         host = std::make_unique<HeadlessHost>(60, &store);
-        host->engine().resources().setAssetSource(fixtureAssets());
-        content::levelLibraryOf(host->engine()).provide(fixtureContainers());
-        content::installGame(host->engine());
-        host->engine().launch();
+        GameBoot boot;
+        boot.assets = fixtureAssets();
+        boot.records = &fixtureContainers();
+        bootGame(host->engine(), boot);
         host->frames(1);
     }
     std::unique_ptr<HeadlessHost> host;

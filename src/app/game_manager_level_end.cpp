@@ -1,5 +1,6 @@
 // The level end: analytics, celebration, and the completion screen a moment later.
 #include "app/game_manager.h"
+#include "assist/replay_request.h"
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "presentation/haptics.h"
@@ -18,6 +19,14 @@ void GameManager::LevelIsFinished() {
     if (levelEnded_) return;
     levelEnded_ = true;
     kacsn = engine().time() - startTime;
+    if (replayedLevel(engine()) >= 0) {
+        // A replay is celebrated and credits nothing: no analytics, no ad pacing, no completion
+        // sequence (the replay's own completion screen shows its moves and stars).
+        for (int i = 0; i < 3; ++i) Haptics::Light(engine());
+        if (SceneObject* effect = particles.get()) effect->setActive(true);
+        for (int i = 0; i < 3; ++i) Haptics::Light(engine());
+        return;
+    }
     if (ServicesHelper* services = fbh.get()) services->LogLevelUp(current_level, kacsn);
     if (AdHelper* holder = AdHelper::instance.get()) holder->pacing.levelEnded();
     // A won level is not skipped: its coins and bar share come with the completion screen.

@@ -1,6 +1,7 @@
 // Leaving a level: next level, restart, a reset of all progress, and the way out of the
 // all-levels-finished screen. Each stores what must survive and reloads the game scene.
 #include "app/game_manager.h"
+#include "assist/replay_request.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -29,6 +30,7 @@ void GameManager::LoadNextLevel() {
 void GameManager::LevelRestart() { engine().loadScene(0); }
 
 void GameManager::ResetGame() {
+    if (ReplayRequest* replay = engine().services().find<ReplayRequest>()) replay->level = -1;
     engine().prefs().deleteAll();
     engine().prefs().write(prefkeys::kTutorialDone, 1);
     LevelRestart();

@@ -5,6 +5,7 @@
 
 #include "app/ad_event_forwarding.h"
 #include "app/game_manager.h"
+#include "assist/replay_request.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -176,6 +177,7 @@ void GameManager::_Get10XCoin() {
 
 void GameManager::EnableRewardedButtons() {
     log().info("EnableRewardedButtons");
+    if (replayedLevel(engine()) >= 0) return;  // a replay shows no offer
     setActive(buttonSkip, true);
     enableAnimation(buttonSkip, true);
     setActive(buttonWatchWideo, true);

@@ -1,6 +1,7 @@
 // Scene start and level loading: every level attempt begins here, because every change of level
 // stores the index and reloads the scene.
 #include "app/game_manager.h"
+#include "assist/replay_request.h"
 #include "board/bottom_obect.h"
 #include "board/bucket.h"
 #include "board/level_manager.h"
@@ -48,18 +49,20 @@ void GameManager::onStart() {
     }
 
     isClickAvailable = true;
-    if (savedValue(prefs, kLevel, 0) >= kLevelCount) {
+    // A replay of a finished level (the level select) plays that level and offers nothing on the way.
+    const int32_t replay = replayedLevel(engine());
+    if (replay < 0 && savedValue(prefs, kLevel, 0) >= kLevelCount) {
         setActive(UiAllLevelsFinished, true);
         return;
     }
 
     UpdateCoin();
     startTime = engine().time();
-    current_level = savedValue(prefs, kLevel, 0);
+    current_level = replay >= 0 ? replay : savedValue(prefs, kLevel, 0);
     InitAds();
     if (activated) LoadLevel();
     if (AppConstants::bannerEnabled && current_level >= 1) RequestBannerAd();
-    if (AppConstants::showIntersitiaInSceneLoaded && AppConstants::advertiseEnabled && current_level >= 1)
+    if (replay < 0 && AppConstants::showIntersitiaInSceneLoaded && AppConstants::advertiseEnabled && current_level >= 1)
         ShowInterstitialAd();
 }
 
@@ -85,7 +88,8 @@ void GameManager::LoadLevel() {
     PreferenceStore& prefs = engine().prefs();
 
     if (Background* background = bg.get()) background->ChangeColor();
-    current_level = savedValue(prefs, kLevel, 0);
+    const int32_t replay = replayedLevel(engine());
+    current_level = replay >= 0 ? replay : savedValue(prefs, kLevel, 0);
     log().info("Load Level " + std::to_string(current_level));
     user_coin = coinBalance(prefs);
 

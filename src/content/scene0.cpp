@@ -2,6 +2,7 @@
 // wired the way the game reads them.
 #include "app/game_manager.h"
 #include "app/startup.h"
+#include "content/assist_screens.h"
 #include "content/ad_screens.h"
 #include "board/bottom_obect.h"
 #include "board/level_library.h"
@@ -107,6 +108,7 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     gm.UserCoin = screens.userCoin;
     gm.UITutorial = screens.uiTutorial;
     gm.levelDataDamaged = screens.levelDataDamaged;
+    PlayAssist& assist = buildAssistControls(scene, *screens.canvas, gm);
 
     // The tutorial board plays itself; it starts hidden.
     SceneObject& tutorialBoard = scene.createObject("TutorialLevel");
@@ -118,6 +120,7 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     buildScreenEffects(scene, canvas);
     // The progress screens last: they cover everything on the play screen when they open.
     buildProgressScreens(scene, canvas, gm);
+    buildAssistScreens(scene, canvas, gm, assist);
     shineRewardBox(*scene.findIncludingInactive("RewardGift"));
 
     SceneObject& particles = scene.createObject("Particles");

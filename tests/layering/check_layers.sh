@@ -14,7 +14,7 @@ forbid() {  # forbid WHAT PATTERN DIR...
     status=1
   fi
 }
-game="app board progress services presentation content"
+game="app board progress services presentation content assist"
 # shellcheck disable=SC2086
 forbid "game code includes an engine internal, a backend or a tool" 'engine/|backends/|tools/|sim/' $game
 # shellcheck disable=SC2086
@@ -22,7 +22,7 @@ forbid "game code includes an operating-system, window, GL or database library" 
   'SDL|GL/|GLES|EGL|sqlite3|emscripten|curl/|unistd\.h|pthread\.h' $game
 # shellcheck disable=SC2086
 forbid "game code opens files or starts threads of its own (data comes through the engine's resources)" \
-  'filesystem>|fstream>|cstdio>|mutex>|thread>' app board progress services presentation
+  'filesystem>|fstream>|cstdio>|mutex>|thread>' app board progress services presentation assist
 forbid "a platform interface includes an engine internal or a backend" 'engine/|backends/' platform
 forbid "the engine includes a backend" 'backends/' engine
 # The backends: three hosts (desktop window, browser page, headless clock) that never include one

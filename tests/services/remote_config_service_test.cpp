@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/native/damaged_file.h"
+#include "backends/boot/boot_game.h"
 #include "backends/headless/headless_host.h"
 #include "backends/native/remote_config_service.h"
 #include "backends/services/config_values.h"
@@ -359,10 +360,10 @@ TEST(RemoteServiceInTheGame, EverySceneStartLogsTheLoginEvent) {
         EngineHost& engine = host.engine();
         engine.services().provide<RemoteConfig>(std::make_shared<RemoteConfigService>(
             engine, settings, dir / "remote_config.sqlite", nullptr, timeStamped()));
-        engine.resources().setAssetSource(fixtureAssets(kFixtureLevels));
-        content::levelLibraryOf(engine).provide(fixtureContainers());
-        content::installGame(engine);
-        engine.launch();
+        GameBoot boot;
+        boot.assets = fixtureAssets(kFixtureLevels);
+        boot.records = &fixtureContainers();
+        bootGame(engine, boot);
         int seen = 0;
         const auto logins = [&] {
             for (const AnalyticsEvent& e : host.analytics().take()) seen += e.name == kLoginEvent;

@@ -12,6 +12,7 @@
 #include "content/bucket_layout.h"
 #include "content/game_setup.h"
 #include "engine/host_event.h"
+#include "platform/move_hints.h"
 #include "platform/resources.h"
 #include "platform/widgets.h"
 
@@ -81,6 +82,10 @@ void AutoplayHost::launch() {
         default: break;
     }
     if (analytics_) host_->engine().services().provide<AnalyticsSink>(analytics_);
+    // The autoplay plays each level's own shortest solution and asks for no hints: without the hint
+    // service no level start searches its best possible number of moves, which on the late levels
+    // costs more than playing them.
+    host_->engine().services().provide<MoveHints>(nullptr);
     GameBoot boot;
     boot.assets = assetsWith(options_.levelsDir);
     boot.records = &levelsFrom(options_.levelsDir);

@@ -16,6 +16,7 @@
 #include "services/app_constants.h"
 #include "services/services_helper.h"
 #include "state_dump_ads.h"
+#include "state_dump_play.h"
 #include "state_dump_presentation.h"
 
 namespace bs::sim {
@@ -157,6 +158,7 @@ nlohmann::ordered_json stateDump(Engine* engine, const PreferenceStore& prefs, c
     if (gm) addProgressDump(j, view);
     j["held"] = view.held() ? ballJson(*view.held()) : Json(nullptr);
     if (engine) dumpPresentation(j, *engine, view);
+    addPlayDump(j, engine, prefs);
 
     addServicesDump(j, engine);
 

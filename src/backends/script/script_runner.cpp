@@ -283,6 +283,9 @@ bool ScriptRunner::pressButton(const std::string& name, std::string& error) {
     }
     deliver(engine, {HostEvent::Type::PointerDown, r.x + r.w / 2, r.y + r.h / 2, {}});
     host_.frames(1);
+    // A press is a tap: the pointer goes up again, seen with the next frame (a level tile is
+    // chosen when its press ends without a drag).
+    engine.releasePointer(r.x + r.w / 2, r.y + r.h / 2);
     return true;
 }
 

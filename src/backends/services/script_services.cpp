@@ -1,5 +1,7 @@
 #include "backends/services/script_services.h"
 
+#include "backends/services/solver_move_hints.h"
+
 #include "engine/engine_host.h"
 
 namespace bs::services {
@@ -11,6 +13,9 @@ ScriptedServices provideScriptedServices(EngineHost& engine, std::shared_ptr<Rem
     engine.services().provide<AdNetwork>(s.ads);
     engine.services().provide<RemoteConfig>(s.remote);
     engine.services().provide<UrlOpener>(s.urls);
+    // Answered with the next frame, the same frame on every machine: scripted runs and pictures
+    // show the same hint everywhere.
+    engine.services().provide<MoveHints>(std::make_shared<SolverMoveHints>(SolverMoveHints::Where::InFrame));
     return s;
 }
 

@@ -15,6 +15,7 @@
 #include "backends/web/browser_analytics.h"
 #include "backends/web/browser_url_opener.h"
 #include "backends/web/browser_vibrator.h"
+#include "backends/services/solver_move_hints.h"
 #include "backends/web/page.h"
 #include "backends/windowed/theme_pictures.h"
 #include "content/assets.h"
@@ -87,6 +88,9 @@ void WebSession::provideServices() {
     s.provide<RemoteConfig>(remoteConfig_);
     analytics_ = std::make_shared<BrowserAnalytics>(*prefs_);
     s.provide<AnalyticsSink>(analytics_);
+    // One thread in the page: the search runs in the frame that asks, within a budget.
+    s.provide<MoveHints>(std::make_shared<services::SolverMoveHints>(services::SolverMoveHints::Where::InFrame,
+                                                                     services::SolverMoveHints::inFrameBudget()));
 }
 
 void WebSession::setHidden(bool hidden) {

@@ -13,6 +13,7 @@
 #include "backends/desktop/game/sdl_vibrator.h"
 #include "backends/native/desktop_prefs.h"
 #include "backends/native/game_assets.h"
+#include "backends/services/solver_move_hints.h"
 #include "content/ad_screens.h"
 #include "content/catalogue_scene.h"
 #include "content/debug_scene.h"
@@ -49,6 +50,8 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
 
     engine_ = std::make_unique<EngineHost>();
     engine_->services().provide<Vibrator>(std::make_shared<SdlVibrator>());
+    engine_->services().provide<MoveHints>(
+        std::make_shared<services::SolverMoveHints>(services::SolverMoveHints::Where::WorkerThread));
     provideDesktopServices(*engine_, desktopDataDir(argc, argv), options.servicesFile);
     const DrawableSize size = window_.drawableSize();
     GameBoot boot;

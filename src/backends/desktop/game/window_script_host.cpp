@@ -1,7 +1,10 @@
 #include "backends/desktop/game/window_script_host.h"
 
+#include "app/fresh_run.h"
 #include "backends/boot/boot_game.h"
 #include "backends/native/game_assets.h"
+#include "content/game_setup.h"
+#include "platform/open_url.h"
 
 namespace bs::desktop {
 
