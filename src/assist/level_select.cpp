@@ -1,5 +1,7 @@
 #include "assist/level_select.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,6 +45,7 @@ void LevelSelect::Open() {
     SceneObject* s = screen.get();
     if (!s) return;
     s->setActive(true);
+    if (buildTiles) std::exchange(buildTiles, nullptr)();
     const int32_t current = std::clamp(currentLevel(), 0, prefkeys::kLevelCount - 1);
     showPage(current / kLevelsPerPage);
     refreshTiles();

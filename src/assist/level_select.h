@@ -4,6 +4,8 @@
 // without dragging; a finished level is then replayed (ReplayRequest), the current one just played.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +37,9 @@ public:
     std::vector<Ref<TextLabel>> tileStars;    // 600, by level
     Ref<TextLabel> pageCaption;
     float viewHeight = 1300;                  // reference pixels of the grid's window
+    // Makes the 600 tiles (filling tileImages and tileStars), run the first time the screen opens:
+    // a scene that never shows the level select carries none of its controls from frame to frame.
+    std::function<void()> buildTiles;
 
     void Open();
     void Close();

@@ -90,23 +90,31 @@ void levelSelectScreen(Scene& scene, SceneObject& canvas, GameManager& gm, Level
         g.offsetMin = {0, 0};
         g.offsetMax = {0, gridHeight};
         select.grids.push_back(&grid);
-        for (int32_t i = 0; i < LevelSelect::kLevelsPerPage; ++i) {
-            const int32_t level = page * LevelSelect::kLevelsPerPage + i;
-            const float x = (i % LevelSelect::kColumns) * (LevelSelect::kTile + LevelSelect::kGap) + LevelSelect::kTile / 2;
-            const float y = (i / LevelSelect::kColumns) * (LevelSelect::kTile + LevelSelect::kGap) + LevelSelect::kTile / 2;
-            Button& tile = button(scene, "LevelButton_" + std::to_string(level), grid, {0, 0}, {x, y},
-                                  {LevelSelect::kTile, LevelSelect::kTile}, std::to_string(level + 1), kQuietButtonColor, 52);
-            captionOf(tile).object().getComponent<UiRect>()->place({0.5f, 0.5f}, {0, -18}, {150, 70});
-            select.tileImages.push_back(tile.object().getComponent<Image>());
-            TextLabel& stars = label(scene, "LevelStars_" + std::to_string(level), tile.object(), {0.5f, 0.5f}, {0, 40},
-                                     {150, 44}, "", 36);
-            stars.color = {1.0f, 0.84f, 0.25f, 1};
-            select.tileStars.push_back(&stars);
-            onPress(tile, [s = Ref<LevelSelect>(&select), level] {
-                if (LevelSelect* l = s.get()) l->PressTile(level);
-            });
-        }
     }
+    select.buildTiles = [&scene, s = Ref<LevelSelect>(&select)] {
+        LevelSelect* select = s.get();
+        if (!select) return;
+        for (int32_t page = 0; page < LevelSelect::kPages; ++page) {
+            SceneObject* grid = select->grids[size_t(page)].get();
+            if (!grid) continue;
+            for (int32_t i = 0; i < LevelSelect::kLevelsPerPage; ++i) {
+                const int32_t level = page * LevelSelect::kLevelsPerPage + i;
+                const float x = (i % LevelSelect::kColumns) * (LevelSelect::kTile + LevelSelect::kGap) + LevelSelect::kTile / 2;
+                const float y = (i / LevelSelect::kColumns) * (LevelSelect::kTile + LevelSelect::kGap) + LevelSelect::kTile / 2;
+                Button& tile = button(scene, "LevelButton_" + std::to_string(level), *grid, {0, 0}, {x, y},
+                                      {LevelSelect::kTile, LevelSelect::kTile}, std::to_string(level + 1), kQuietButtonColor, 52);
+                captionOf(tile).object().getComponent<UiRect>()->place({0.5f, 0.5f}, {0, -18}, {150, 70});
+                select->tileImages.push_back(tile.object().getComponent<Image>());
+                TextLabel& stars = label(scene, "LevelStars_" + std::to_string(level), tile.object(), {0.5f, 0.5f},
+                                         {0, 40}, {150, 44}, "", 36);
+                stars.color = {1.0f, 0.84f, 0.25f, 1};
+                select->tileStars.push_back(&stars);
+                onPress(tile, [s, level] {
+                    if (LevelSelect* l = s.get()) l->PressTile(level);
+                });
+            }
+        }
+    };
 
     // Header and foot after the grid: drawn over the tiles that scroll under them, and taking their presses.
     SceneObject& header = placed(scene, "LevelSelectHeader", screen, {0.5f, 0}, {0, kTop / 2}, {kCanvasWidth * 2, kTop});

@@ -1,5 +1,7 @@
 #include "platform/component.h"
 
+#include "engine/scene_access.h"
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -11,6 +13,7 @@ Engine& Component::engine() const { return object_->scene().engine(); }
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    ++SceneAccess::activityChanges(object_->scene());
     if (!created_ || !object_->activeInHierarchy()) return;
     if (on)
         onEnable();

@@ -65,24 +65,32 @@ void EngineHost::runMainThreadQueue() {
 void EngineHost::startNewComponents() {
     // Starting may create objects whose components start in the same pass, before any update:
     // a level built in a start step is themed and placed before its first frame is drawn.
-    for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
+    // Components that cannot start yet (not made, inactive, disabled) wait apart, and are looked
+    // at again only once something in the scene became active, enabled or made: a hidden screen of
+    // many controls costs nothing per frame.
+    for (int pass = 0; pass < 16; ++pass) {
+        const uint64_t changes = SceneAccess::activityChanges(*scene_);
+        if (changes != waitingCheckedAt_ && !waitingStart_.empty()) {
+            pendingStart_.insert(pendingStart_.begin(), waitingStart_.begin(), waitingStart_.end());
+            waitingStart_.clear();
+        }
+        waitingCheckedAt_ = changes;
+        if (pendingStart_.empty()) break;
         std::vector<Ref<Component>> batch;
         batch.swap(pendingStart_);
-        std::vector<Ref<Component>> waiting;
         bool startedAny = false;
         for (auto& ref : batch) {
             Component* c = ref.get();
             if (!c || SceneAccess::started(*c)) continue;
             if (!SceneAccess::created(*c) || !c->isActiveAndEnabled()) {
-                waiting.push_back(ref);
+                waitingStart_.push_back(ref);
                 continue;
             }
             SceneAccess::markStarted(*c);
             startedAny = true;
             c->onStart();
         }
-        pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
-        if (!startedAny) break;
+        if (!startedAny && pendingStart_.empty()) break;
     }
 }
 
@@ -159,6 +167,7 @@ void EngineHost::performSceneLoad() {
     std::erase_if(invocations_, [](const Invocation& inv) { return !inv.target; });
     std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner; });
     std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(waitingStart_, [](const Ref<Component>& r) { return !r; });
     if (tweens_.discardOnSceneLoad()) tweens_.stopAll();
     tweens_.onSceneLoad();
     presses_.clear();

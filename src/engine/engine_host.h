@@ -140,6 +140,8 @@ private:
     std::vector<RunningRoutine> routines_;
     std::vector<Press> presses_;
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> waitingStart_;  // looked at again when the scene's activity changes
+    uint64_t waitingCheckedAt_ = ~uint64_t(0);
     std::shared_ptr<GameThreadQueue> queue_ = std::make_shared<GameThreadQueue>();
 };
 

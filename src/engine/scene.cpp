@@ -32,6 +32,7 @@ SceneObject* Scene::instantiate(const std::string& templateName) {
 }
 
 void Scene::runCreation(size_t firstIndex) {
+    ++activityChanges_;
     // Index loops: creation steps may create further objects.
     for (size_t i = firstIndex; i < objects_.size(); ++i) {
         SceneObject& o = *objects_[i];

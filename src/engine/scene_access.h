@@ -43,6 +43,7 @@ struct SceneAccess {
     static void unloadAllExceptSurvivors(Scene& s) { s.unloadAllExceptSurvivors(); }
     static void collectDead(Scene& s) { s.collectDead(); }
 
+    static uint64_t& activityChanges(Scene& s) { return s.activityChanges_; }
     static bool created(const Component& c) { return c.created_; }
     static bool started(const Component& c) { return c.started_; }
     static void markStarted(Component& c) { c.started_ = true; }

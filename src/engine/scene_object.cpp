@@ -27,6 +27,7 @@ void SceneObject::setActive(bool active) {
 void SceneObject::notifyActiveChange(bool wasActive) {
     const bool now = activeInHierarchy();
     if (now == wasActive || !alive()) return;
+    ++scene_->activityChanges_;
     // Walk the subtree whose effective activity changed; children that are inactive themselves stay so.
     std::vector<SceneObject*> stack{this};
     std::vector<SceneObject*> changed;

@@ -1,6 +1,8 @@
 // The live scene: every object of the current scene, templates created by name, lookups.
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,6 +77,10 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::map<std::string, TemplateBuilder> templates_;
     int buildDepth_ = 0;  // > 0 while a builder runs: creation steps wait for it to finish
+    // Counts the changes that can make a waiting component startable: an object becoming active or
+    // inactive in the hierarchy, a component enabled or disabled, a creation step run. The engine
+    // looks at its waiting components again only when it moved.
+    uint64_t activityChanges_ = 0;
     bool hasDead_ = false;
 };
 
