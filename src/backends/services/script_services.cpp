@@ -1,5 +1,7 @@
 #include "backends/services/script_services.h"
 
+#include <chrono>
+
 #include "backends/services/solver_move_hints.h"
 
 #include "engine/engine_host.h"
@@ -15,7 +17,11 @@ ScriptedServices provideScriptedServices(EngineHost& engine, std::shared_ptr<Rem
     engine.services().provide<UrlOpener>(s.urls);
     // Answered with the next frame, the same frame on every machine: scripted runs and pictures
     // show the same hint everywhere.
-    engine.services().provide<MoveHints>(std::make_shared<SolverMoveHints>(SolverMoveHints::Where::InFrame));
+    // Bounded by the states it may store, never by the clock, so a slow or busy machine (a sanitizer
+    // build) gives the same answers.
+    solver::Limits limits;
+    limits.time_budget = std::chrono::hours(1);
+    engine.services().provide<MoveHints>(std::make_shared<SolverMoveHints>(SolverMoveHints::Where::InFrame, limits));
     return s;
 }
 
