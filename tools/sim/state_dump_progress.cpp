@@ -5,6 +5,7 @@
 #include "platform/widgets.h"
 #include "progress/coin_counter.h"
 #include "progress/percent_animation.h"
+#include "progress/progress_transfer.h"
 #include "progress/suprise_controller.h"
 #include "progress/theme_selection_ball_container.h"
 #include "services/float_text.h"
@@ -103,6 +104,15 @@ void addProgressDump(Json& dump, const GameManager& gm) {
             if (gift->buckets[i] && gift->buckets[i]->activeSelf()) granted = i;
     progress["supriseBucket"] = granted;
     dump["progress"] = progress;
+
+    // The settings card's transfer code: the code shown, what the keypad holds, the refusal line.
+    const SceneObject* settings = gm.UiSettings.get();
+    const ProgressTransfer* transfer = settings ? settings->getComponent<ProgressTransfer>() : nullptr;
+    dump["transfer"] = transfer ? Json{{"code", text(transfer->codeText)},
+                                       {"entry", text(transfer->entryText)},
+                                       {"message", text(transfer->messageText)},
+                                       {"entryOpen", activeOf(transfer->entryPanel)}}
+                                : Json(nullptr);
 }
 
 }  // namespace bs::sim
