@@ -2,9 +2,12 @@
 // fetches included) for a fresh browser that plays and installs the game for offline play, and the
 // server's choice of the precompressed copies.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { request } from "node:http";
+import path from "node:path";
 import { describe, test } from "node:test";
-import { openBrowser, serveSite, waitForFirstFrame } from "./browser.mjs";
+import { openBrowser, serveSite, siteDir, waitForFirstFrame } from "./browser.mjs";
+import { decodePng } from "./pixels.mjs";
 
 const FIRST_VISIT_LIMIT = 600 * 1024;
 
@@ -92,5 +95,24 @@ describe("the first visit's transfer", () => {
     } finally {
       await site.close();
     }
+  });
+
+  test("the maskable icon keeps its artwork inside the middle 80 % circle", () => {
+    const manifest = JSON.parse(readFileSync(path.join(siteDir, "manifest.webmanifest"), "utf8"));
+    const maskable = manifest.icons.filter((i) => i.purpose.includes("maskable"));
+    assert.equal(maskable.length, 1);
+    const icon = decodePng(readFileSync(path.join(siteDir, maskable[0].src)));
+    const blue = [29, 111, 184];
+    const radius = 0.4 * icon.width, c = icon.width / 2;
+    let outside = 0, artwork = 0;
+    for (let y = 0; y < icon.height; ++y)
+      for (let x = 0; x < icon.width; ++x) {
+        const at = (y * icon.width + x) * 3;
+        const plain = blue.every((v, k) => icon.rgb[at + k] === v);
+        if (!plain) ++artwork;
+        if (!plain && Math.hypot(x + 0.5 - c, y + 0.5 - c) > radius) ++outside;
+      }
+    assert.ok(artwork > 0);
+    assert.equal(outside, 0, `${outside} artwork pixels outside the safe zone`);
   });
 });

@@ -69,8 +69,8 @@ async function firstVisitBytes() {
 }
 
 async function frameTime(site) {
-  // 360 x 640 CSS pixels at device scale 3: a 1080 x 1920 canvas.
-  const device = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+  // 540 x 960 CSS pixels at device scale 2: a 1080 x 1920 canvas.
+  const device = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
   const browser = await openBrowser({ device });
   try {
     const { page } = browser;

@@ -63,7 +63,7 @@ bool WebSession::initialise() {
     provideServices();
     engine_->resources().setAssetSource(std::make_shared<FolderAssets>(kEmbeddedAssets));
     content::installGame(*engine_);
-    engine_->setScreenSize(canvas_.size().width, canvas_.size().height);
+    applyCanvasSize();
     engine_->launch();
 
     input_.attach(canvas_);
@@ -88,6 +88,12 @@ void WebSession::provideServices() {
     s.provide<AnalyticsSink>(std::make_shared<BrowserAnalytics>());
 }
 
+void WebSession::applyCanvasSize() {
+    const CanvasSize& size = canvas_.size();
+    engine_->setScreenSize(size.width, size.height);
+    engine_->setScreenInsets({size.insetLeft, size.insetTop, size.insetRight, size.insetBottom});
+}
+
 void WebSession::setHidden(bool hidden) {
     hidden_ = hidden;
     if (!hidden) lastFrameMs_ = -1;  // the hidden time never reaches the game
@@ -96,7 +102,7 @@ void WebSession::setHidden(bool hidden) {
 void WebSession::frame(double nowMs) {
     if (hidden_) return;
     const double startedMs = emscripten_get_now();
-    if (canvas_.syncSize()) engine_->setScreenSize(canvas_.size().width, canvas_.size().height);
+    if (canvas_.syncSize()) applyCanvasSize();  // a turned phone or a resized window: the game goes on
     for (const PageEvent& e : input_.take()) {
         switch (e.type) {
             case PageEvent::Type::Press: engine_->pressPointer(e.x, e.y); break;
