@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The browser build in headless chromium: navigation to the first frame (median of 5 first visits)
+# The browser build in headless chromium: navigation to the first frame (median of 5 first visits),
+# the same on a throttled phone link with the loading screen's paint, a first visit's bytes on the wire,
 # and the frame time of level 600 in a 1080 x 1920 canvas.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -4,6 +4,7 @@
 #include "content/screen_panel.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
+#include "progress/progress_transfer.h"
 
 namespace bs::content {
 
@@ -29,6 +30,55 @@ Image& pill(SceneObject& o, Color color, float radius) {
     return i;
 }
 
+// The transfer code on the card, and the keypad panel that takes one (progress/progress_transfer.h
+// names every object).
+void buildTransferControls(Scene& scene, SceneObject& panel, SceneObject& card, ProgressTransfer& transfer) {
+    text(uiObject(scene, "TransferCodeCaption", card, {0.5f, 0.5f}, {0, 30}, {700, 60}), "Transfer code", 40).color =
+        {0.80f, 0.88f, 1.0f, 1};
+    SceneObject& code = uiObject(scene, "TransferCodeText", card, {0.5f, 0.5f}, {0, 100}, {760, 80});
+    transfer.codeText = &text(code, "", 46);
+    SceneObject& enter = uiObject(scene, "TransferEnterButton", card, {0.5f, 0.5f}, {0, 250}, {640, 120});
+    pill(enter, {0.18f, 0.42f, 0.72f, 1}, 60);
+    text(enter, "Enter a code", 52);
+    enter.addComponent<Button>().addAction(panel, "OpenTransferEntry");
+
+    SceneObject& entry = scene.createObject("transferEntry", &panel);
+    entry.addComponent<UiRect>().stretch();
+    Image& shade = entry.addComponent<Image>();
+    shade.color = {0.03f, 0.05f, 0.10f, 0.9f};
+    shade.blocksPresses = true;
+    entry.setActive(false);
+    transfer.entryPanel = &entry;
+
+    SceneObject& box = uiObject(scene, "transferEntryCard", entry, {0.5f, 0.45f}, {0, 0}, {1000, 1100});
+    pill(box, {0.10f, 0.24f, 0.45f, 0.98f}, 48);
+    text(uiObject(scene, "transferEntryTitle", box, {0.5f, 0}, {0, 90}, {900, 90}), "Enter a transfer code", 60);
+    transfer.entryText = &text(uiObject(scene, "TransferEntryText", box, {0.5f, 0}, {0, 210}, {960, 90}), "", 50);
+    TextLabel& message = text(uiObject(scene, "TransferMessageText", box, {0.5f, 0}, {0, 300}, {960, 60}), "", 34);
+    message.color = {1.0f, 0.62f, 0.58f, 1};
+    transfer.messageText = &message;
+
+    // The 32 symbols of a code, four rows of eight.
+    const std::string symbols = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        const std::string symbol(1, symbols[i]);
+        const Vec2 at{float(int(i % 8) - 3.5f) * 118, 420 + float(i / 8) * 124};
+        SceneObject& key = uiObject(scene, "TransferKey_" + symbol, box, {0.5f, 0}, at, {108, 112});
+        pill(key, {0.18f, 0.42f, 0.72f, 1}, 22);
+        text(key, symbol, 56);
+        key.addComponent<Button>().addAction(panel, "TypeTransferSymbol_" + symbol);
+    }
+    const auto action = [&](const char* name, const char* caption, float x, Color color, const char* operation) {
+        SceneObject& b = uiObject(scene, name, box, {0.5f, 0}, {x, 960}, {290, 120});
+        pill(b, color, 60);
+        text(b, caption, 50);
+        b.addComponent<Button>().addAction(panel, operation);
+    };
+    action("TransferDeleteButton", "Delete", -310, {0.40f, 0.46f, 0.56f, 1}, "DeleteTransferSymbol");
+    action("TransferApplyButton", "Apply", 0, {0.22f, 0.72f, 0.36f, 1}, "ApplyTransferCode");
+    action("TransferCancelButton", "Cancel", 310, {0.55f, 0.16f, 0.18f, 1}, "CloseTransferEntry");
+}
+
 }  // namespace
 
 void buildSettingsScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
@@ -51,12 +101,14 @@ void buildSettingsScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     Button& openButton = open.addComponent<Button>();
     openButton.addAction(panel, "Open");
     openButton.addAction(controller, "RefreshPauseScreen");  // the marker shows the stored state
+    ProgressTransfer& transfer = panel.addComponent<ProgressTransfer>();
+    openButton.addAction(panel, "ShowTransferCode");
 
-    SceneObject& card = uiObject(scene, "SettingsCard", panel, {0.5f, 0.45f}, {0, 0}, {820, 900});
+    SceneObject& card = uiObject(scene, "SettingsCard", panel, {0.5f, 0.45f}, {0, 0}, {820, 1240});
     pill(card, {0.10f, 0.24f, 0.45f, 0.96f}, 48);
     text(uiObject(scene, "SettingsTitle", card, {0.5f, 0}, {0, 110}, {700, 120}), "Settings", 84);
 
-    SceneObject& vibration = uiObject(scene, "VibrationButton", card, {0.5f, 0.5f}, {0, -80}, {640, 150});
+    SceneObject& vibration = uiObject(scene, "VibrationButton", card, {0.5f, 0.5f}, {0, -300}, {640, 150});
     pill(vibration, {0.18f, 0.42f, 0.72f, 1}, 75);
     vibration.addComponent<Button>().addAction(controller, "ToogleVibration");
     TextLabel& caption = text(uiObject(scene, "VibrationText", vibration, {0, 0.5f}, {230, 0}, {380, 100}), "Vibration", 60);
@@ -72,9 +124,11 @@ void buildSettingsScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     gm.UiNoVibrationSprite = &off;
 
     // Erasing everything asks first.
-    SceneObject& reset = uiObject(scene, "resetProgressButton", card, {0.5f, 0.5f}, {0, 100}, {640, 120});
+    SceneObject& reset = uiObject(scene, "resetProgressButton", card, {0.5f, 0.5f}, {0, -120}, {640, 120});
     pill(reset, {0.55f, 0.16f, 0.18f, 1}, 60);
     text(reset, "Reset progress", 52);
+
+    buildTransferControls(scene, panel, card, transfer);
 
     SceneObject& close = uiObject(scene, "SettingsClose", card, {0.5f, 1}, {0, -110}, {420, 120});
     pill(close, {0.95f, 0.62f, 0.12f, 1}, 60);

@@ -1,5 +1,6 @@
 // The settings screen: a gear button on the play screen opens a panel with the vibration switch and
-// "Reset progress" (behind a Yes / No confirmation).
+// "Reset progress" (behind a Yes / No confirmation), and the transfer code of the saved progress with
+// the keypad that takes one (progress/progress_transfer.h).
 #pragma once
 
 namespace bs {

@@ -74,6 +74,8 @@ public:
         width_ = width;
         height_ = height;
     }
+    void setScreenInsets(const ScreenInsets& insets) { insets_ = insets; }
+    ScreenInsets screenInsets() const override { return insets_; }
     // A press lands on the UI or the world and is the primary action "Fire1" going down.
     void pressPointer(float x, float y) {
         presses_.push_back({x, y});
@@ -133,6 +135,7 @@ private:
     int width_ = 1080, height_ = 1920;
     bool gameTimePaused_ = false;
     int pendingLoad_ = -1;
+    ScreenInsets insets_;
     int sceneIndex_ = 0;
     int sceneLoads_ = 0;
     std::vector<Invocation> invocations_;

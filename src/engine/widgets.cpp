@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 
 namespace bs {
@@ -13,14 +15,15 @@ float uiScale(int width, int height) {
 }
 
 namespace {
-// Rectangle in reference units of the canvas (which is the screen divided by the scale).
-bool referenceRect(const SceneObject& o, float canvasW, float canvasH, Rect& out) {
+// Rectangle in reference units of the canvas (which is the screen divided by the scale); `root` is
+// the part of it the top-level UI lays out in (inside the screen's insets).
+bool referenceRect(const SceneObject& o, const Rect& root, Rect& out) {
     const UiRect* r = o.getComponent<UiRect>();
     if (!r) return false;
-    Rect parent{0, 0, canvasW, canvasH};
+    Rect parent = root;
     if (o.parent()) {
         Rect p;
-        if (referenceRect(*o.parent(), canvasW, canvasH, p)) parent = p;
+        if (referenceRect(*o.parent(), root, p)) parent = p;
     }
     const float x0 = parent.x + parent.w * r->anchorMin.x + r->offsetMin.x;
     const float y0 = parent.y + parent.h * r->anchorMin.y + r->offsetMin.y;
@@ -39,7 +42,13 @@ bool uiScreenRect(const SceneObject& object, int width, int height, Rect& out) {
     const float s = uiScale(width, height);
     if (s <= 0) return false;
     Rect r;
-    if (!referenceRect(object, float(width) / s, float(height) / s, r)) return false;
+    // The engine's insets are for its own screen size; a layout for another size has none.
+    const Engine& engine = object.scene().engine();
+    Engine::ScreenInsets in;
+    if (width == engine.screenWidth() && height == engine.screenHeight()) in = engine.screenInsets();
+    const Rect root{in.left / s, in.top / s, std::max(0.0f, float(width) - in.left - in.right) / s,
+                    std::max(0.0f, float(height) - in.top - in.bottom) / s};
+    if (!referenceRect(object, root, r)) return false;
     out = {r.x * s, r.y * s, r.w * s, r.h * s};
     return true;
 }

@@ -63,6 +63,13 @@ public:
 
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
+    // Screen pixels along each edge that the device covers (a phone's status bar, notch, home
+    // indicator): the UI lays out inside them, the 3D scene runs under them. None by default.
+    struct ScreenInsets {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const ScreenInsets&) const = default;
+    };
+    virtual ScreenInsets screenInsets() const { return {}; }
     // The object whose collider a press at (x, y) in screen pixels would hit first, or null.
     virtual SceneObject* colliderAt(float x, float y) = 0;
 

@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -14,6 +15,9 @@ public:
     bool keyDown(const std::string& key) const { return down_.count(key) != 0; }
     bool keyUp(const std::string& key) const { return up_.count(key) != 0; }
     bool keyHeld(const std::string& key) const { return held_.count(key) != 0; }
+    // Every key that went down this frame, in the order they went down, repeats included: what a
+    // text entry types when several keys come between two frames.
+    const std::vector<std::string>& keysTyped() const { return typed_; }
 
     // The main pointer: where it is, in screen pixels. Its button is the primary action, the key "Fire1".
     Vec2 pointer() const { return pointer_; }
@@ -21,7 +25,10 @@ public:
 
     // Backends report events; the engine clears the per-frame sets between frames.
     void pressKey(const std::string& key) {
-        if (!held_.count(key)) down_.insert(key);
+        if (!held_.count(key)) {
+            down_.insert(key);
+            typed_.push_back(key);
+        }
         held_.insert(key);
     }
     void releaseKey(const std::string& key) {
@@ -30,10 +37,12 @@ public:
     void endFrame() {
         down_.clear();
         up_.clear();
+        typed_.clear();
     }
 
 private:
     std::set<std::string> down_, up_, held_;
+    std::vector<std::string> typed_;
     Vec2 pointer_{-1, -1};
 };
 

@@ -32,10 +32,19 @@ function chromiumPath() {
   throw new Error("chromium is not on PATH (Debian package chromium)");
 }
 
-export async function serveSite() {
-  if (!existsSync(path.join(siteDir, "ballsort.wasm"))) throw new Error(`no build in ${siteDir}: run ./x web --build`);
-  const server = await startServer(siteDir, 0);
-  return { server, url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+// `served` hears of every answer (web/serve.mjs); bytesSent() counts the bytes on the wire.
+export async function serveSite({ served } = {}) {
+  if (!existsSync(path.join(siteDir, "index.html"))) throw new Error(`no build in ${siteDir}: run ./x web --build`);
+  const server = await startServer(siteDir, 0, "127.0.0.1", { served });
+  return {
+    server,
+    url: `http://127.0.0.1:${server.address().port}/`,
+    bytesSent: () => server.bytesSent(),
+    close: () => new Promise((r) => {
+      server.close(r);
+      server.closeAllConnections();
+    }),
+  };
 }
 
 // A browser with a profile of its own (no earlier visit), its one page, and the console lines.

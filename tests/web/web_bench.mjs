@@ -1,9 +1,14 @@
 // Benchmarks of the browser build in headless chromium, printed as rows of x bench's table
 // (name, median, unit):
 //   startup  navigation to the first drawn frame on a first visit, median of 5 fresh browsers
+//   slow     the same at 1.6 Mbit/s with 150 ms round trips (DevTools throttling), median of 3: the
+//            first game frame, and how long after the HTML arrived the loading screen was painted
+//   bytes    a first visit's bytes on the wire (counted at the server, the service worker's
+//            fetches included) until the game is installed for offline play
 //   frame    level 600 in a 1080 x 1920 canvas: the interval between animation frames and the
 //            time the game's step and draw calls take, medians over about 3 s of play
 import { openBrowser, serveSite, visitAsReturningPlayer, waitForFirstFrame, waitFrames } from "./browser.mjs";
+import { throttle, visitTimes } from "./throttle.mjs";
 
 const median = (values) => {
   const s = [...values].sort((a, b) => a - b);
@@ -25,9 +30,47 @@ async function startup(site) {
   row("web_navigation_to_first_frame", median(times), "ms");
 }
 
+async function slowLink(site) {
+  const frames = [], painted = [];
+  for (let i = 0; i < 3; ++i) {
+    const browser = await openBrowser();
+    try {
+      await throttle(browser.page);
+      await browser.page.goto(site.url, { waitUntil: "commit" });
+      await waitForFirstFrame(browser.page, 120000);
+      const t = await visitTimes(browser.page);
+      frames.push(t.firstFrame);
+      painted.push(t.loadingPainted - t.htmlArrived);
+    } finally {
+      await browser.close();
+    }
+  }
+  row("web_first_frame_1.6mbit_150ms", median(frames), "ms");
+  row("web_loading_screen_after_html_1.6mbit_150ms", median(painted), "ms");
+}
+
+async function firstVisitBytes() {
+  const site = await serveSite();
+  const browser = await openBrowser();
+  try {
+    const { page } = browser;
+    await page.goto(site.url);
+    await waitForFirstFrame(page);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
+    });
+    row("web_first_visit_bytes_on_the_wire", site.bytesSent() / 1024, "KB");
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+}
+
 async function frameTime(site) {
-  // 360 x 640 CSS pixels at device scale 3: a 1080 x 1920 canvas.
-  const device = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+  // 540 x 960 CSS pixels at device scale 2: a 1080 x 1920 canvas.
+  const device = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
   const browser = await openBrowser({ device });
   try {
     const { page } = browser;
@@ -67,6 +110,8 @@ const site = await serveSite();
 try {
   const which = process.argv[2] || "all";
   if (which === "all" || which === "startup") await startup(site);
+  if (which === "all" || which === "slow") await slowLink(site);
+  if (which === "all" || which === "bytes") await firstVisitBytes();
   if (which === "all" || which === "frame") await frameTime(site);
 } finally {
   await site.close();

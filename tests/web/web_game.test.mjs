@@ -49,7 +49,7 @@ async function pressTopBall(page, press = (p, x, y) => p.touchscreen.tap(x, y)) 
 }
 
 describe("the game in the browser", () => {
-  test("the first visit starts the game without console errors, the canvas at the device's pixels", () =>
+  test("the first visit starts the game without console errors, the canvas at twice its CSS pixels", () =>
     withBrowser({}, async ({ page, errors, said }) => {
       await page.goto(site.url);
       await waitForFirstFrame(page);
@@ -60,7 +60,8 @@ describe("the game in the browser", () => {
         const c = document.getElementById("canvas");
         return { width: c.width, height: c.height, scrollable: document.scrollingElement.scrollHeight > innerHeight };
       });
-      assert.deepEqual(canvas, { width: 1170, height: 2532, scrollable: false });
+      // 390 x 844 CSS pixels at device scale 3, drawn at 2x.
+      assert.deepEqual(canvas, { width: 780, height: 1688, scrollable: false });
     }));
 
   test("on the first visit the tutorial plays by itself and hands over to the completion screen", () =>

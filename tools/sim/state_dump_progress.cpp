@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "platform/widgets.h"
 #include "progress/percent_animation.h"
+#include "progress/progress_transfer.h"
 #include "progress/suprise_controller.h"
 #include "progress/theme_selection_ball_container.h"
 
@@ -94,6 +95,15 @@ void addProgressDump(Json& dump, const script::GameView& view) {
             if (gift->buckets[i] && gift->buckets[i]->activeSelf()) granted = i;
     progress["supriseBucket"] = granted;
     dump["progress"] = progress;
+
+    // The settings card's transfer code: the code shown, what the keypad holds, the refusal line.
+    const SceneObject* settings = gm.UiSettings.get();
+    const ProgressTransfer* transfer = settings ? settings->getComponent<ProgressTransfer>() : nullptr;
+    dump["transfer"] = transfer ? Json{{"code", text(transfer->codeText)},
+                                       {"entry", text(transfer->entryText)},
+                                       {"message", text(transfer->messageText)},
+                                       {"entryOpen", activeOf(transfer->entryPanel)}}
+                                : Json(nullptr);
 }
 
 }  // namespace bs::sim

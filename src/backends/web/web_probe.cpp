@@ -15,6 +15,7 @@
 #include "engine/engine_host.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
+#include "progress/progress_transfer.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ballsort_probe(bs::web::WebProbe* probe) { return probe->read(); }
 
@@ -143,6 +144,18 @@ Json board(EngineHost& engine, const script::GameView& view, const Pixels& px) {
     return {{"name", lm->object().name()}, {"buckets", buckets}};
 }
 
+// The settings card's transfer code, under the same names as the simulator's dump.
+Json transfer(const GameManager& gm) {
+    const SceneObject* settings = gm.UiSettings.get();
+    const ProgressTransfer* t = settings ? settings->getComponent<ProgressTransfer>() : nullptr;
+    if (!t) return nullptr;
+    const auto text = [](const Ref<TextLabel>& l) -> Json { return l ? Json(l->text) : Json(nullptr); };
+    return {{"code", text(t->codeText)},
+            {"entry", text(t->entryText)},
+            {"message", text(t->messageText)},
+            {"entryOpen", t->entryPanel ? Json(t->entryPanel->activeSelf()) : Json(nullptr)}};
+}
+
 }  // namespace
 
 void WebProbe::expose() { bsExposeProbe(this); }
@@ -159,6 +172,7 @@ const char* WebProbe::read() {
     j["texts"] = gm ? texts(view) : Json(nullptr);
     j["active"] = gm ? screens(view) : Json(nullptr);
     j["save_problem"] = engine_.prefs().saveProblem();
+    j["transfer"] = gm ? transfer(*gm) : Json(nullptr);
     j["buttons"] = tappableButtons(engine_, px);
     j["level"] = gm ? board(engine_, view, px) : Json(nullptr);
     const Ball* held = view.held();

@@ -66,6 +66,7 @@ bool WebSession::initialise() {
     boot.width = canvas_.size().width;
     boot.height = canvas_.size().height;
     bootGame(*engine_, boot);
+    applyCanvasSize();  // the safe-area insets too
 
     input_.attach(canvas_);
     probe_ = std::make_unique<WebProbe>(*engine_, canvas_);
@@ -93,6 +94,12 @@ void WebSession::provideServices() {
                                                                      services::SolverMoveHints::inFrameBudget()));
 }
 
+void WebSession::applyCanvasSize() {
+    const CanvasSize& size = canvas_.size();
+    engine_->setScreenSize(size.width, size.height);
+    engine_->setScreenInsets({size.insetLeft, size.insetTop, size.insetRight, size.insetBottom});
+}
+
 void WebSession::setHidden(bool hidden) {
     hidden_ = hidden;
     if (!hidden) lastFrameMs_ = -1;  // the hidden time never reaches the game
@@ -101,8 +108,7 @@ void WebSession::setHidden(bool hidden) {
 void WebSession::frame(double nowMs) {
     if (hidden_) return;
     const double startedMs = emscripten_get_now();
-    if (canvas_.syncSize())
-        deliver(*engine_, {HostEvent::Type::Resized, float(canvas_.size().width), float(canvas_.size().height), {}});
+    if (canvas_.syncSize()) applyCanvasSize();  // a turned phone or a resized window: the game goes on
     for (const PageEvent& e : input_.take()) deliver(*engine_, e);
     const double dt = lastFrameMs_ < 0 ? kFirstFrameSeconds : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
     lastFrameMs_ = nowMs;

@@ -2,7 +2,11 @@
 // animation frame, drawn with the shared GL renderer.
 //
 // Implements:
-//  [x] canvas at its layout size times the device pixel ratio, resized with the page
+//  [x] canvas filling the viewport in every orientation, at its layout size times min(device pixel
+//      ratio, 2) ("?resolution=device": every device pixel), resized with the page
+//  [x] the UI inside the screen's safe-area insets, the 3D scene under them
+//  [ ] internal resolution stepped down while frames take longer than 20 ms
+//  [ ] frames only as often as the picture changes (idle: at most 30 a second)
 //  [x] WebGL 2 context; a clear message in the page when the browser has none
 //  [x] touch and left mouse button as presses (a tap is a press), moves and releases; no scroll
 //      or double-tap zoom
@@ -58,6 +62,8 @@ public:
 
 private:
     void provideServices();
+    // The canvas's drawing-buffer size and safe-area insets to the engine.
+    void applyCanvasSize();
 
     WebCanvas canvas_;
     WebInput input_;
