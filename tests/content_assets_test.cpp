@@ -369,7 +369,9 @@ TEST_F(ContentAssets, EveryMeshIsBuiltBitForBitAsBefore) {
     };
     for (const Case& c : cases) {
         const MeshPtr m = mesh(c.name);
-        if (m) EXPECT_EQ(MeshFingerprint().of(*m), c.fingerprint) << c.name;
+        if (m) {
+            EXPECT_EQ(MeshFingerprint().of(*m), c.fingerprint) << c.name;
+        }
     }
 }
 
