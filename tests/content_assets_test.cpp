@@ -36,7 +36,7 @@ protected:
         std::vector<const Mesh*> all;
         if (const MeshPtr m = mesh(name)) {
             all.push_back(m.get());
-            for (const MeshDetail& d : m->coarser) all.push_back(d.mesh.get());
+            for (const MeshDetail& d : m->coarser()) all.push_back(d.mesh.get());
         }
         return all;
     }
@@ -94,7 +94,7 @@ TEST_F(ContentAssets, StandInsGetFinerTowardsTheFullMeshAndKeepItsBounds) {
         if (!full) continue;
         float lastPixels = 0;
         size_t lastTriangles = 0;
-        for (const MeshDetail& d : full->coarser) {
+        for (const MeshDetail& d : full->coarser()) {
             ASSERT_NE(d.mesh, nullptr);
             EXPECT_GT(d.maxPixels, lastPixels) << "coarsest first";
             EXPECT_GT(d.mesh->indices.size(), lastTriangles);
@@ -109,9 +109,9 @@ TEST_F(ContentAssets, StandInsGetFinerTowardsTheFullMeshAndKeepItsBounds) {
         EXPECT_EQ(&full->detailFor(1e6f), full.get()) << "the full mesh when it is drawn large";
     }
     // The shapes with curves to thin have stand-ins; flat-faced ones need none.
-    EXPECT_GE(mesh(ballThemeMeshName(0))->coarser.size(), 2u);
-    EXPECT_GE(mesh(bucketThemeMeshName(0))->coarser.size(), 2u);
-    EXPECT_TRUE(mesh(ballThemeMeshName(1))->coarser.empty());
+    EXPECT_GE(mesh(ballThemeMeshName(0))->coarser().size(), 2u);
+    EXPECT_GE(mesh(bucketThemeMeshName(0))->coarser().size(), 2u);
+    EXPECT_TRUE(mesh(ballThemeMeshName(1))->coarser().empty());
 }
 
 // The sphere theme drawn `pixels` wide stays within a pixel of a true sphere (measured at the
@@ -314,7 +314,7 @@ public:
         addValue(m.boundsMin);
         addValue(m.boundsMax);
         addValue(m.sphere);
-        for (const MeshDetail& d : m.coarser) {
+        for (const MeshDetail& d : m.coarser()) {
             addValue(d.maxPixels);
             of(*d.mesh);
         }
@@ -332,8 +332,9 @@ private:
 };
 static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "vertices hashed without padding");
 
-// Faster mesh making must not move a single vertex: every mesh, bit for bit, as first made.
-TEST_F(ContentAssets, EveryMeshIsBuiltBitForBitAsBefore) {
+// Every mesh with its stand-ins, bit for bit, as the mesh making first made them: a faster way of
+// making them must not move a single vertex.
+void expectMeshesAsFirstMade(const Resources& resources) {
     struct Case {
         std::string name;
         uint64_t fingerprint;
@@ -368,11 +369,21 @@ TEST_F(ContentAssets, EveryMeshIsBuiltBitForBitAsBefore) {
         {"bucket_theme_11", 0xcd8ecb10a647751aull},
     };
     for (const Case& c : cases) {
-        const MeshPtr m = mesh(c.name);
-        if (m) {
-            EXPECT_EQ(MeshFingerprint().of(*m), c.fingerprint) << c.name;
-        }
+        const MeshPtr m = resources.mesh(c.name);
+        ASSERT_NE(m, nullptr) << c.name;
+        EXPECT_EQ(MeshFingerprint().of(*m), c.fingerprint) << c.name;
     }
+}
+
+// A host that never draws leaves the stand-ins until first asked for.
+TEST_F(ContentAssets, EveryMeshIsBuiltBitForBitAsBefore) { expectMeshesAsFirstMade(resources()); }
+
+// A host that draws makes the stand-ins with the meshes, on several threads.
+TEST(ContentAssetsPrepared, EveryMeshIsBuiltBitForBitAsBefore) {
+    prepareThemeMeshes();
+    Resources r;
+    registerAssets(r);
+    expectMeshesAsFirstMade(r);
 }
 
 TEST(ContentAssetsRegistration, RegisteringAgainSharesTheThemeMeshesAndRenewsTheRest) {
