@@ -2,8 +2,8 @@
 #include "content/mesh_welding.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace bs::content {
 
@@ -38,10 +38,12 @@ void CornerNeighbours::add(const Vec3& corner, int triangle) {
 }
 
 std::span<const int> CornerNeighbours::near(const Vec3& point) {
+    // Keyed by the coordinates' bits (std::bit_cast is missing from the browser build's library).
+    PointKey key;
+    static_assert(sizeof key == sizeof point);
+    std::memcpy(&key, &point, sizeof key);
     bool added = false;
-    const uint32_t n = points_.add({std::bit_cast<uint32_t>(point.x), std::bit_cast<uint32_t>(point.y),
-                                    std::bit_cast<uint32_t>(point.z)},
-                                   added);
+    const uint32_t n = points_.add(key, added);
     if (added) {
         const uint32_t start = uint32_t(lists_.size());
         // Only the cells a point within the weld distance can lie in: almost always just one.
