@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "content/board_framing.h"
 #include "content/bucket_layout.h"
@@ -107,6 +109,24 @@ TEST(BoardFraming, BadInputStillGivesAUsableCamera) {
     const Extent e = projectedExtent(empty, 9.0f / 16.0f, {Vec3{}});
     EXPECT_GT(e.minX, -1);
     EXPECT_LT(e.maxY, 1);
+}
+
+// A faster fit must not move the camera by a single bit: the eye and target of every board size
+// of one and two rows, on tall, square and wide screens, folded into one FNV-1a value as the
+// pairwise fit first gave them.
+TEST(BoardFraming, CamerasStayBitForBitAsFirstFitted) {
+    uint64_t hash = 1469598103934665603ull;
+    const auto add = [&](float v) {
+        const uint32_t bits = std::bit_cast<uint32_t>(v);
+        for (int shift = 0; shift < 32; shift += 8) hash = (hash ^ ((bits >> shift) & 0xFF)) * 1099511628211ull;
+    };
+    for (const float aspect : {9.0f / 16.0f, 9.0f / 19.5f, 1.0f, 16.0f / 9.0f})
+        for (int rows = 1; rows <= 2; ++rows)
+            for (int count = 0; count <= 14; ++count) {
+                const BoardCamera c = frameBoard(board(count, rows), aspect);
+                for (const float v : {c.eye.x, c.eye.y, c.eye.z, c.target.x, c.target.y, c.target.z}) add(v);
+            }
+    EXPECT_EQ(hash, 0x0e54a03d6d2f45a1ull);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "content/assets.h"
 #include "content/bucket_layout.h"
@@ -35,7 +36,7 @@ protected:
         std::vector<const Mesh*> all;
         if (const MeshPtr m = mesh(name)) {
             all.push_back(m.get());
-            for (const MeshDetail& d : m->coarser) all.push_back(d.mesh.get());
+            for (const MeshDetail& d : m->coarser()) all.push_back(d.mesh.get());
         }
         return all;
     }
@@ -93,7 +94,7 @@ TEST_F(ContentAssets, StandInsGetFinerTowardsTheFullMeshAndKeepItsBounds) {
         if (!full) continue;
         float lastPixels = 0;
         size_t lastTriangles = 0;
-        for (const MeshDetail& d : full->coarser) {
+        for (const MeshDetail& d : full->coarser()) {
             ASSERT_NE(d.mesh, nullptr);
             EXPECT_GT(d.maxPixels, lastPixels) << "coarsest first";
             EXPECT_GT(d.mesh->indices.size(), lastTriangles);
@@ -108,9 +109,9 @@ TEST_F(ContentAssets, StandInsGetFinerTowardsTheFullMeshAndKeepItsBounds) {
         EXPECT_EQ(&full->detailFor(1e6f), full.get()) << "the full mesh when it is drawn large";
     }
     // The shapes with curves to thin have stand-ins; flat-faced ones need none.
-    EXPECT_GE(mesh(ballThemeMeshName(0))->coarser.size(), 2u);
-    EXPECT_GE(mesh(bucketThemeMeshName(0))->coarser.size(), 2u);
-    EXPECT_TRUE(mesh(ballThemeMeshName(1))->coarser.empty());
+    EXPECT_GE(mesh(ballThemeMeshName(0))->coarser().size(), 2u);
+    EXPECT_GE(mesh(bucketThemeMeshName(0))->coarser().size(), 2u);
+    EXPECT_TRUE(mesh(ballThemeMeshName(1))->coarser().empty());
 }
 
 // The sphere theme drawn `pixels` wide stays within a pixel of a true sphere (measured at the
@@ -298,6 +299,91 @@ TEST_F(ContentAssets, SceneMaterialsUseTheirShadingModels) {
     EXPECT_TRUE(resources().material(kWaterMaterial)->colors.count("_FresColor"));
     const Color floor = resources().material(kFloorMaterial)->mainColor();
     EXPECT_GT(std::min({floor.r, floor.g, floor.b}), 0.85f) << "a bright, clean floor";
+}
+
+// FNV-1a over the bits of a mesh as a renderer receives it: vertices, indices, bounds, the sphere
+// flag and every stand-in with the size it is good up to.
+class MeshFingerprint {
+public:
+    uint64_t of(const Mesh& m) {
+        add(m.name.data(), m.name.size());
+        addValue(m.vertices.size());
+        add(m.vertices.data(), m.vertices.size() * sizeof(MeshVertex));
+        addValue(m.indices.size());
+        add(m.indices.data(), m.indices.size() * sizeof(uint32_t));
+        addValue(m.boundsMin);
+        addValue(m.boundsMax);
+        addValue(m.sphere);
+        for (const MeshDetail& d : m.coarser()) {
+            addValue(d.maxPixels);
+            of(*d.mesh);
+        }
+        return hash_;
+    }
+
+private:
+    template <class T>
+    void addValue(const T& v) { add(&v, sizeof v); }
+    void add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+    }
+    uint64_t hash_ = 1469598103934665603ull;
+};
+static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "vertices hashed without padding");
+
+// Every mesh with its stand-ins, bit for bit, as the mesh making first made them: a faster way of
+// making them must not move a single vertex.
+void expectMeshesAsFirstMade(const Resources& resources) {
+    struct Case {
+        std::string name;
+        uint64_t fingerprint;
+    };
+    const Case cases[] = {
+        {"floor", 0x2f78457a0743965aull},
+        {"water", 0x33b8081f89dd04f1ull},
+        {"tube_collider", 0xe5888d5c7307c6baull},
+        {"ball_theme_0", 0xd84959a24fb2c913ull},
+        {"bucket_theme_0", 0xebe4a001b2df4164ull},
+        {"ball_theme_1", 0x865bbccd25ae4064ull},
+        {"bucket_theme_1", 0x9dcd7214ea81a547ull},
+        {"ball_theme_2", 0x025c8b37c293bc70ull},
+        {"bucket_theme_2", 0x87404896f870f949ull},
+        {"ball_theme_3", 0x921998b0d71fa632ull},
+        {"bucket_theme_3", 0x88ad32c975e51290ull},
+        {"ball_theme_4", 0x808d56ee293f8bd9ull},
+        {"bucket_theme_4", 0x7b7fb7b0733b0696ull},
+        {"ball_theme_5", 0xa2eb607bc2ca603dull},
+        {"bucket_theme_5", 0xe1532f44bf0ea4e4ull},
+        {"ball_theme_6", 0xc5fd9edec9d27d69ull},
+        {"bucket_theme_6", 0x5657ee38c59d0598ull},
+        {"ball_theme_7", 0xc265c7fc2632e213ull},
+        {"bucket_theme_7", 0x042920f76b99944eull},
+        {"ball_theme_8", 0x275a9d3960fb663eull},
+        {"bucket_theme_8", 0xe1c3695116cfa7d0ull},
+        {"ball_theme_9", 0x2346bc4581508ee2ull},
+        {"bucket_theme_9", 0x87107c8e3f55b7d1ull},
+        {"ball_theme_10", 0xae684cf207ec2768ull},
+        {"bucket_theme_10", 0xb055eb7f25573b7dull},
+        {"ball_theme_11", 0x2a2a880ed63df8d3ull},
+        {"bucket_theme_11", 0xcd8ecb10a647751aull},
+    };
+    for (const Case& c : cases) {
+        const MeshPtr m = resources.mesh(c.name);
+        ASSERT_NE(m, nullptr) << c.name;
+        EXPECT_EQ(MeshFingerprint().of(*m), c.fingerprint) << c.name;
+    }
+}
+
+// A host that never draws leaves the stand-ins until first asked for.
+TEST_F(ContentAssets, EveryMeshIsBuiltBitForBitAsBefore) { expectMeshesAsFirstMade(resources()); }
+
+// A host that draws makes the stand-ins with the meshes, on several threads.
+TEST(ContentAssetsPrepared, EveryMeshIsBuiltBitForBitAsBefore) {
+    prepareThemeMeshes();
+    Resources r;
+    registerAssets(r);
+    expectMeshesAsFirstMade(r);
 }
 
 TEST(ContentAssetsRegistration, RegisteringAgainSharesTheThemeMeshesAndRenewsTheRest) {

@@ -28,8 +28,9 @@ inline const char* const kParticleMaterial = "confetti";
 // runs of a process, everything else is made anew.
 void registerAssets(Resources& resources);
 
-// Makes the theme meshes now, from any thread, so a start-up can overlap them with opening the
-// window; registerAssets then finds them ready (or waits for them).
+// Makes the theme meshes and their stand-ins for small sizes now, from any thread, so a start-up
+// can overlap them with opening the window; registerAssets then finds them ready (or waits for
+// them). Without this call, as on a host that never draws, the stand-ins are made when first drawn.
 void prepareThemeMeshes();
 
 }  // namespace bs::content

@@ -21,17 +21,53 @@ struct Interval {
     float lo, hi;  // in normalised device units, -1..1
 };
 
+// The pair need of points i and j: how far back the camera must stand for i to stay inside the
+// top of the interval while j stays inside its bottom.
+float pairNeed(const std::vector<float>& across, const std::vector<float>& depth, float tanHalf, Interval allowed,
+               size_t i, size_t j) {
+    return ((across[i] - across[j]) / tanHalf - allowed.hi * depth[i] + allowed.lo * depth[j]) / (allowed.hi - allowed.lo);
+}
+
+// The largest pair need, and `distance` if that is larger. The need splits into a part of i and
+// a part of j, so only points whose part comes within rounding of the largest can make the
+// largest pair; those pairs are worked out exactly as above, which gives the same number as
+// trying every pair (a board of 14 tubes has 126 points, 15,876 pairs).
+float largestPairNeed(const std::vector<float>& across, const std::vector<float>& depth, float tanHalf,
+                      Interval allowed, float distance) {
+    const size_t n = across.size();
+    std::vector<double> top(n), bottom(n);
+    double topMost = -INFINITY, bottomMost = -INFINITY, scale = 0;
+    for (size_t i = 0; i < n; ++i) {
+        top[i] = double(across[i]) / tanHalf - double(allowed.hi) * depth[i];
+        bottom[i] = double(allowed.lo) * depth[i] - double(across[i]) / tanHalf;
+        topMost = std::max(topMost, top[i]);
+        bottomMost = std::max(bottomMost, bottom[i]);
+        scale = std::max(scale, std::fabs(double(across[i]) / tanHalf) + std::fabs(double(allowed.hi) * depth[i]) +
+                                    std::fabs(double(allowed.lo) * depth[i]));
+    }
+    // A few float roundings of terms no larger than `scale` each, with a wide margin.
+    const double slack = 1e-5 * 2 * scale;
+    std::vector<size_t> tops, bottoms;
+    for (size_t i = 0; i < n; ++i) {
+        if (top[i] >= topMost - slack) tops.push_back(i);
+        if (bottom[i] >= bottomMost - slack) bottoms.push_back(i);
+    }
+    if (!std::isfinite(slack)) {  // nothing to prune by: every pair
+        tops.resize(n);
+        for (size_t i = 0; i < n; ++i) tops[i] = i;
+        bottoms = tops;
+    }
+    for (const size_t i : tops)
+        for (const size_t j : bottoms) distance = std::max(distance, pairNeed(across, depth, tanHalf, allowed, i, j));
+    return distance;
+}
+
 // Smallest distance back along the view at which the points' spread on one screen axis fits the
 // interval, and the sideways shift that centres them there. `across` and `depth` are the points'
 // coordinates along that screen axis and along the view, relative to the same origin.
 void fitAxis(const std::vector<float>& across, const std::vector<float>& depth, float tanHalf, Interval allowed,
              float& distance, float& shift) {
-    const float span = allowed.hi - allowed.lo;
-    for (size_t i = 0; i < across.size(); ++i)
-        for (size_t j = 0; j < across.size(); ++j) {
-            const float need = ((across[i] - across[j]) / tanHalf - allowed.hi * depth[i] + allowed.lo * depth[j]) / span;
-            distance = std::max(distance, need);
-        }
+    distance = largestPairNeed(across, depth, tanHalf, allowed, distance);
     // At that distance choose the shift half way between its lowest and highest allowed values.
     float lowest = -1e30f, highest = 1e30f;
     for (size_t i = 0; i < across.size(); ++i) {

@@ -5,54 +5,13 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
+
+#include "content/mesh_welding.h"
 
 namespace bs::content {
 namespace {
 
-constexpr float kWeldDistance = 1e-4f;
-
 Vec3 areaNormal(const Vec3& a, const Vec3& b, const Vec3& c) { return cross(b - a, c - a); }
-
-// Finds triangle corners that sit at the same point, tolerating the rounding of seams.
-class PositionIndex {
-public:
-    void add(const Vec3& p, int triangle) { cells_[key(cellOf(p))].push_back({p, triangle}); }
-
-    template <class F>
-    void forEachNear(const Vec3& p, F&& f) const {
-        // Only the cells a point within the weld distance can lie in: almost always just one.
-        const Cell lo = cellOf(p - Vec3{kWeldDistance, kWeldDistance, kWeldDistance});
-        const Cell hi = cellOf(p + Vec3{kWeldDistance, kWeldDistance, kWeldDistance});
-        for (int64_t x = lo.x; x <= hi.x; ++x)
-            for (int64_t y = lo.y; y <= hi.y; ++y)
-                for (int64_t z = lo.z; z <= hi.z; ++z) {
-                    const auto it = cells_.find(key({x, y, z}));
-                    if (it == cells_.end()) continue;
-                    for (const auto& entry : it->second)
-                        if (length(entry.position - p) < kWeldDistance) f(entry.triangle);
-                }
-    }
-
-private:
-    struct Cell {
-        int64_t x, y, z;
-    };
-    struct Entry {
-        Vec3 position;
-        int triangle;
-    };
-    // Cells many weld distances wide, small against the gaps between a mesh's distinct points.
-    static Cell cellOf(const Vec3& p) {
-        const auto at = [](float v) { return int64_t(std::floor(v / (16 * kWeldDistance))); };
-        return {at(p.x), at(p.y), at(p.z)};
-    }
-    static uint64_t key(const Cell& c) {
-        return (uint64_t(c.x) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(c.y) * 0xC2B2AE3D27D4EB4Full) ^
-               (uint64_t(c.z) * 0x165667B19E3779F9ull);
-    }
-    std::unordered_map<uint64_t, std::vector<Entry>> cells_;
-};
 
 float cross2(const Vec2& o, const Vec2& a, const Vec2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
@@ -150,49 +109,50 @@ MeshPtr MeshBuilder::build(const std::string& name) const {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name;
 
+    const size_t corners = 3 * triangles_.size();
     std::vector<Vec3> faceArea(triangles_.size()), faceUnit(triangles_.size());
-    PositionIndex index;
+    CornerNeighbours neighbours(corners);
     for (size_t t = 0; t < triangles_.size(); ++t) {
         const Triangle& tri = triangles_[t];
         faceArea[t] = areaNormal(tri.c[0].position, tri.c[1].position, tri.c[2].position);
         faceUnit[t] = normalize(faceArea[t]);
-        for (const Corner& c : tri.c) index.add(c.position, int(t));
+        for (const Corner& c : tri.c) neighbours.add(c.position, int(t));
     }
 
-    using Key = std::array<int32_t, 8>;
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            uint64_t h = 1469598103934665603ull;
-            for (int32_t v : k) h = (h ^ uint32_t(v)) * 1099511628211ull;
-            return size_t(h);
-        }
-    };
-    std::unordered_map<Key, uint32_t, KeyHash> welded;
     const auto quantise = [](float v, float step) { return int32_t(std::lround(v / step)); };
-
-    std::vector<int> seen;
+    VertexWelder welder(corners);
+    // Each vertex is the corner it was first met at, with that corner's normal; they are written
+    // once all are known, into storage of the exact size.
+    std::vector<const Corner*> firstCorner;
+    std::vector<Vec3> firstNormal;
+    mesh->indices.reserve(corners);
     for (size_t t = 0; t < triangles_.size(); ++t) {
         const Triangle& tri = triangles_[t];
         const float creaseCos = creaseCos_[size_t(tri.group)];
         for (const Corner& c : tri.c) {
+            // The faces of the corner's smoothing group that meet it at less than the crease angle.
             Vec3 n{};
-            seen.clear();
-            index.forEachNear(c.position, [&](int other) {
-                if (triangles_[size_t(other)].group != tri.group) return;
-                if (std::find(seen.begin(), seen.end(), other) != seen.end()) return;
-                seen.push_back(other);
+            for (const int other : neighbours.near(c.position)) {
+                if (triangles_[size_t(other)].group != tri.group) continue;
                 if (dot(faceUnit[size_t(other)], faceUnit[t]) >= creaseCos - 1e-6f) n += faceArea[size_t(other)];
-            });
+            }
             n = normalize(n);
             if (length(n) < 0.5f) n = faceUnit[t];
-            const Key key{quantise(c.position.x, 1e-5f), quantise(c.position.y, 1e-5f), quantise(c.position.z, 1e-5f),
-                          quantise(n.x, 1e-3f), quantise(n.y, 1e-3f), quantise(n.z, 1e-3f),
-                          quantise(c.uv.x, 1e-4f), quantise(c.uv.y, 1e-4f)};
-            const auto [it, added] = welded.emplace(key, uint32_t(mesh->vertices.size()));
-            if (added) mesh->vertices.push_back({c.position, n, c.uv});
-            mesh->indices.push_back(it->second);
+            const std::array<int32_t, 8> key{quantise(c.position.x, 1e-5f), quantise(c.position.y, 1e-5f),
+                                             quantise(c.position.z, 1e-5f), quantise(n.x, 1e-3f),
+                                             quantise(n.y, 1e-3f),          quantise(n.z, 1e-3f),
+                                             quantise(c.uv.x, 1e-4f),       quantise(c.uv.y, 1e-4f)};
+            bool added = false;
+            mesh->indices.push_back(welder.add(key, added));
+            if (added) {
+                firstCorner.push_back(&c);
+                firstNormal.push_back(n);
+            }
         }
     }
+    mesh->vertices.reserve(firstCorner.size());
+    for (size_t v = 0; v < firstCorner.size(); ++v)
+        mesh->vertices.push_back({firstCorner[v]->position, firstNormal[v], firstCorner[v]->uv});
     mesh->computeBounds();
     return mesh;
 }

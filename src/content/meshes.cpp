@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -346,63 +347,99 @@ struct MeshJob {
     int stepsAround;
 };
 
-// The 24 theme meshes and their stand-ins never change once made, so a process makes them once,
-// spread over the cores: every later run (a restart of the app in the simulator, every test)
-// shares them, and the first launch waits for the slowest mesh rather than for the sum.
-const std::vector<MeshPtr>& themeMeshes() {
-    static const std::vector<MeshPtr> meshes = [] {
-        std::vector<MeshJob> jobs;
-        for (int theme = 0; theme < kThemeCount; ++theme) {
-            for (const bool ball : {true, false}) {
-                const int around = ball ? kBallThemes[theme].stepsAround : kBucketStepsAround[theme];
-                jobs.push_back({ball, theme, 1, around});
-                if (around == 0) continue;
-                for (float detail : kStandInDetails) jobs.push_back({ball, theme, detail, around});
-            }
-        }
-        std::vector<MeshPtr> made(jobs.size());
-        const auto make = [&](size_t i) {
-            const MeshJob& job = jobs[i];
-            made[i] = job.ball ? ballMesh(job.theme, job.detail) : bucketMesh(job.theme, job.detail);
-        };
+MeshPtr makeMesh(const MeshJob& job) { return job.ball ? ballMesh(job.theme, job.detail) : bucketMesh(job.theme, job.detail); }
+
+// Makes the jobs' meshes, spread over the cores: the whole waits for the slowest mesh rather
+// than for the sum.
+std::vector<MeshPtr> makeMeshes(const std::vector<MeshJob>& jobs) {
+    std::vector<MeshPtr> made(jobs.size());
 #ifdef __EMSCRIPTEN__
-        for (size_t i = 0; i < jobs.size(); ++i) make(i);
+    for (size_t i = 0; i < jobs.size(); ++i) made[i] = makeMesh(jobs[i]);
 #else
-        const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-        std::atomic<size_t> next{0};
-        std::vector<std::thread> pool;
-        for (size_t w = 1; w < workers; ++w)
-            pool.emplace_back([&] {
-                for (size_t i; (i = next++) < jobs.size();) make(i);
-            });
-        for (size_t i; (i = next++) < jobs.size();) make(i);
-        for (std::thread& t : pool) t.join();
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) made[i] = makeMesh(jobs[i]);
+    };
+    std::vector<std::thread> pool;
+    for (size_t w = 1; w < workers; ++w) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
 #endif
-        // Each full mesh takes its stand-ins along, coarsest first; a stand-in that is no
-        // coarser than the next finer one is left out.
-        std::vector<MeshPtr> full;
-        for (size_t i = 0; i < jobs.size(); ++i) {
-            if (jobs[i].detail == 1) {
-                full.push_back(made[i]);
-                continue;
+    return made;
+}
+
+// The stand-in jobs of one theme mesh, coarsest first; none for a shape with no curves to thin.
+std::vector<MeshJob> standInJobs(const MeshJob& full) {
+    std::vector<MeshJob> jobs;
+    if (full.stepsAround == 0) return jobs;
+    for (float detail : kStandInDetails) jobs.push_back({full.ball, full.theme, detail, full.stepsAround});
+    return jobs;
+}
+
+// The stand-ins a full mesh of `fullIndices` indices takes along, coarsest first; a stand-in that
+// is no coarser than the next finer one is left out.
+std::vector<MeshDetail> keptStandIns(size_t fullIndices, const std::vector<MeshJob>& jobs, const std::vector<MeshPtr>& made) {
+    std::vector<MeshDetail> kept;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const int around = std::max(1, int(std::lround(float(jobs[i].stepsAround) * jobs[i].detail)));
+        if (made[i]->indices.size() >= fullIndices) continue;
+        if (!kept.empty() && made[i]->indices.size() <= kept.back().mesh->indices.size()) continue;
+        kept.push_back({widestGoodPixels(around), made[i]});
+    }
+    return kept;
+}
+
+// The 24 theme meshes never change once made, so a process makes them once: every later run (a
+// restart of the app in the simulator, every test) shares them. Their stand-ins are made with
+// them when `withStandIns` (a host that draws, at its launch), otherwise when first drawn: a
+// host that never draws never makes them. The first call decides.
+const std::vector<MeshPtr>& themeMeshes(bool withStandIns) {
+    static std::once_flag once;
+    static std::vector<MeshPtr> full;
+    std::call_once(once, [withStandIns] {
+        std::vector<MeshJob> fullJobs;
+        for (int theme = 0; theme < kThemeCount; ++theme)
+            for (const bool ball : {true, false})
+                fullJobs.push_back({ball, theme, 1, ball ? kBallThemes[theme].stepsAround : kBucketStepsAround[theme]});
+        // One pool for everything made now: the full meshes, then the stand-ins when asked for.
+        std::vector<MeshJob> jobs = fullJobs;
+        if (withStandIns)
+            for (const MeshJob& job : fullJobs) {
+                const std::vector<MeshJob> more = standInJobs(job);
+                jobs.insert(jobs.end(), more.begin(), more.end());
             }
-            Mesh& owner = *full.back();
-            const int around = std::max(1, int(std::lround(float(jobs[i].stepsAround) * jobs[i].detail)));
-            if (made[i]->indices.size() >= owner.indices.size()) continue;
-            if (!owner.coarser.empty() && made[i]->indices.size() <= owner.coarser.back().mesh->indices.size()) continue;
-            owner.coarser.push_back({widestGoodPixels(around), made[i]});
+        const std::vector<MeshPtr> made = makeMeshes(jobs);
+        full.assign(made.begin(), made.begin() + long(fullJobs.size()));
+        size_t next = fullJobs.size();
+        for (size_t i = 0; i < fullJobs.size(); ++i) {
+            std::vector<MeshJob> standIns = standInJobs(fullJobs[i]);
+            const size_t fullIndices = full[i]->indices.size();
+            if (withStandIns) {
+                const std::vector<MeshPtr> mine(made.begin() + long(next), made.begin() + long(next + standIns.size()));
+                next += standIns.size();
+                full[i]->setCoarser(keptStandIns(fullIndices, standIns, mine));
+            } else if (!standIns.empty()) {
+                full[i]->setCoarserMaker([fullIndices, standIns = std::move(standIns)] {
+                    std::vector<MeshPtr> mine;
+                    for (const MeshJob& job : standIns) mine.push_back(makeMesh(job));
+                    return keptStandIns(fullIndices, standIns, mine);
+                });
+            }
         }
-        return full;
-    }();
-    return meshes;
+    });
+    return full;
 }
 
 }  // namespace
 
-void prepareThemeMeshes() { themeMeshes(); }
+void prepareThemeMeshes() {
+    // Made with their stand-ins; if an earlier run of the process left those for later, now.
+    for (const MeshPtr& mesh : themeMeshes(true)) mesh->coarser();
+}
 
 void registerMeshes(Resources& resources) {
-    for (const MeshPtr& mesh : themeMeshes()) resources.addMesh(mesh);
+    for (const MeshPtr& mesh : themeMeshes(false)) resources.addMesh(mesh);
     // Made fresh for every run: the water surface may move its own vertices.
     resources.addMesh(floorMesh());
     resources.addMesh(waterMesh());

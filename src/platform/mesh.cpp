@@ -25,8 +25,29 @@ void Mesh::computeBounds() {
     }
 }
 
+const std::vector<MeshDetail>& Mesh::coarser() const {
+    static const std::vector<MeshDetail> none;
+    if (!standIns_) return none;
+    StandIns& s = *standIns_;
+    std::call_once(s.made, [&s] {
+        if (s.make) s.list = s.make();
+        s.make = nullptr;
+    });
+    return s.list;
+}
+
+void Mesh::setCoarser(std::vector<MeshDetail> standIns) {
+    standIns_ = std::make_shared<StandIns>();
+    standIns_->list = std::move(standIns);
+}
+
+void Mesh::setCoarserMaker(std::function<std::vector<MeshDetail>()> make) {
+    standIns_ = std::make_shared<StandIns>();
+    standIns_->make = std::move(make);
+}
+
 const Mesh& Mesh::detailFor(float pixels) const {
-    for (const MeshDetail& d : coarser)
+    for (const MeshDetail& d : coarser())
         if (d.mesh && pixels <= d.maxPixels) return *d.mesh;
     return *this;
 }

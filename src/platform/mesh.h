@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,15 +50,28 @@ struct Mesh {
     // Bumped whenever the geometry changes (a surface that moves its own vertices).
     uint64_t revision = 0;
     MeshIdentity id;
-    // Stand-ins for small sizes on the screen, the coarsest first. The game only ever sees the
-    // full mesh; a renderer picks the coarsest stand-in that is still good at the drawn size.
-    std::vector<MeshDetail> coarser;
     // A sphere that fills its bounds: a renderer may draw it as a shaded disc instead.
     bool sphere = false;
 
     void computeBounds();
+    // Stand-ins for small sizes on the screen, the coarsest first. The game only ever sees the
+    // full mesh; a renderer picks the coarsest stand-in that is still good at the drawn size.
+    // A copy of the mesh shares them.
+    const std::vector<MeshDetail>& coarser() const;
+    void setCoarser(std::vector<MeshDetail> standIns);
+    // Stand-ins made by `make` when first asked for (from any thread, once): a host that never
+    // draws never makes them.
+    void setCoarserMaker(std::function<std::vector<MeshDetail>()> make);
     // The mesh to draw at `pixels` across the screen: the coarsest good stand-in, or this one.
     const Mesh& detailFor(float pixels) const;
+
+private:
+    struct StandIns {
+        std::once_flag made;
+        std::function<std::vector<MeshDetail>()> make;
+        std::vector<MeshDetail> list;
+    };
+    std::shared_ptr<StandIns> standIns_;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

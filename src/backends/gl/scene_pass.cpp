@@ -241,7 +241,7 @@ void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
         drawGlass(f, {&d}, meshes);
         return;
     }
-    const GpuMesh* gpu = meshes.get(d.mesh->coarser.empty() ? *d.mesh : d.mesh->detailFor(pixelsAcross(f, d)));
+    const GpuMesh* gpu = meshes.get(d.mesh->coarser().empty() ? *d.mesh : d.mesh->detailFor(pixelsAcross(f, d)));
     if (!gpu) return;
     const Material& m = *d.material;
     ShaderProgram* program = &lit_;
