@@ -6,7 +6,7 @@
 
 #include "game_test_support.h"
 
-#include "platform/haptics.h"
+#include "presentation/haptics.h"
 #include "progress/progress_transfer.h"
 #include "progress/transfer_code.h"
 

@@ -1,7 +1,7 @@
 #include "progress/progress_transfer.h"
 
 #include "platform/engine.h"
-#include "platform/haptics.h"
+#include "presentation/haptics.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"

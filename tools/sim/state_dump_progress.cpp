@@ -97,8 +97,8 @@ void addProgressDump(Json& dump, const script::GameView& view) {
     dump["progress"] = progress;
 
     // The settings card's transfer code: the code shown, what the keypad holds, the refusal line.
-    const SceneObject* settings = gm.UiSettings.get();
-    const ProgressTransfer* transfer = settings ? settings->getComponent<ProgressTransfer>() : nullptr;
+    const ProgressTransfer* transfer = view.transfer();
+    const auto text = [](const Ref<TextLabel>& l) -> Json { return l ? Json(l->text) : Json(nullptr); };
     dump["transfer"] = transfer ? Json{{"code", text(transfer->codeText)},
                                        {"entry", text(transfer->entryText)},
                                        {"message", text(transfer->messageText)},

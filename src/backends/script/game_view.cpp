@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/widgets.h"
 #include "progress/coin_counter.h"
+#include "progress/progress_transfer.h"
 
 namespace bs::script {
 
@@ -90,6 +91,11 @@ const SceneObject* GameView::screen(const char* field) const { return fieldOf(co
 const TextLabel* GameView::completionCoinLabel() const {
     const CoinCounter* counter = controller_ ? controller_->completionCoins.get() : nullptr;
     return counter ? counter->label.get() : nullptr;
+}
+
+const ProgressTransfer* GameView::transfer() const {
+    const SceneObject* settings = controller_ ? controller_->UiSettings.get() : nullptr;
+    return settings ? settings->getComponent<ProgressTransfer>() : nullptr;
 }
 
 const SceneObject* GameView::saveProblemNotice() const {

@@ -12,6 +12,7 @@ class Bucket;
 class Engine;
 class GameManager;
 class LevelManager;
+class ProgressTransfer;
 class SceneObject;
 class TextLabel;
 }  // namespace bs
@@ -39,6 +40,8 @@ public:
     const SceneObject* screen(const char* field) const;
     // The completion screen's coin balance label, or null.
     const TextLabel* completionCoinLabel() const;
+    // The settings card's progress transfer (its code, keypad and refusal line), or null.
+    const ProgressTransfer* transfer() const;
     // The play screen's notice that progress is not being saved, active or not; null without it.
     const SceneObject* saveProblemNotice() const;
 

@@ -77,7 +77,7 @@ Module.ballsortAnalytics = (function () {
 
   function fetchSettings(file) {
     const id = settingsAnswers.next++;
-    fetch(file, { cache: "no-store", credentials: "same-origin" })
+    fetch(file, { cache: "no-cache", credentials: "same-origin" })
       .then((r) => {
         if (r.status === 404) return "0there is none beside the page";
         if (!r.ok) return "0the site answered " + r.status;

@@ -145,9 +145,8 @@ Json board(EngineHost& engine, const script::GameView& view, const Pixels& px) {
 }
 
 // The settings card's transfer code, under the same names as the simulator's dump.
-Json transfer(const GameManager& gm) {
-    const SceneObject* settings = gm.UiSettings.get();
-    const ProgressTransfer* t = settings ? settings->getComponent<ProgressTransfer>() : nullptr;
+Json transfer(const script::GameView& view) {
+    const ProgressTransfer* t = view.transfer();
     if (!t) return nullptr;
     const auto text = [](const Ref<TextLabel>& l) -> Json { return l ? Json(l->text) : Json(nullptr); };
     return {{"code", text(t->codeText)},
@@ -172,7 +171,7 @@ const char* WebProbe::read() {
     j["texts"] = gm ? texts(view) : Json(nullptr);
     j["active"] = gm ? screens(view) : Json(nullptr);
     j["save_problem"] = engine_.prefs().saveProblem();
-    j["transfer"] = gm ? transfer(*gm) : Json(nullptr);
+    j["transfer"] = gm ? transfer(view) : Json(nullptr);
     j["buttons"] = tappableButtons(engine_, px);
     j["level"] = gm ? board(engine_, view, px) : Json(nullptr);
     const Ball* held = view.held();
