@@ -188,6 +188,8 @@ public:
     LevelManager* levelManager() const;
 
     const char* kindName() const override { return "GameManager"; }
+    // A lifted ball waits for the drop: the board is drawn at the full rate meanwhile.
+    bool animating() const override { return isPicked; }
 
 private:
     void fillTables();

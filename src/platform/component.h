@@ -35,6 +35,10 @@ public:
 
     // A short type name for dumps and logs.
     virtual const char* kindName() const { return "Component"; }
+    // True while this component moves the picture by itself, frame by frame, rather than through
+    // tweens, invocations or routines (a pulse, a shake, a count-up): the host then draws every
+    // frame. Only asked of started components that are enabled on an active object.
+    virtual bool animating() const { return false; }
 
     SceneObject& object() const { return *object_; }
     // The engine that runs this component's scene.

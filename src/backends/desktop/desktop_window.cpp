@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -178,6 +181,20 @@ const std::vector<WindowEvent>& DesktopWindow::pollEvents() {
         events_.push_back(std::move(out));
     }
     return events_;
+}
+
+bool DesktopWindow::waitForEvent(double seconds) {
+    if (!isOpen()) return false;
+    // SDL takes whole milliseconds: rounded up, so the frame is never woken before it is due.
+    constexpr double kLongestMs = 1 << 30;
+    const int ms = seconds >= kLongestMs / 1000 ? -1 : int(std::ceil(std::max(0.0, seconds) * 1000.0));
+    return ms < 0 ? SDL_WaitEvent(nullptr) == 1 : SDL_WaitEventTimeout(nullptr, ms) == 1;
+}
+
+void DesktopWindow::wake() {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
 }
 
 void DesktopWindow::swap() {

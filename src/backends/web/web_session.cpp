@@ -27,9 +27,8 @@
 namespace bs::web {
 
 namespace {
-// A long stall (a busy phone, a debugger) must not jump the game forward by seconds.
-constexpr double kMaxFrameSeconds = 0.1;
-constexpr double kFirstFrameSeconds = 1.0 / 60;
+// Whatever comes due within a display frame is drawn at the full rate.
+constexpr double kDisplayFrameSeconds = 1.0 / 60;
 // Where the build embeds the game's data files (the level records) in the program's file system.
 constexpr const char* kEmbeddedAssets = "/assets";
 
@@ -96,14 +95,16 @@ void WebSession::applyCanvasSize() {
 
 void WebSession::setHidden(bool hidden) {
     hidden_ = hidden;
-    if (!hidden) lastFrameMs_ = -1;  // the hidden time never reaches the game
+    if (!hidden) schedule_.restart();  // the hidden time never reaches the game
 }
 
 void WebSession::frame(double nowMs) {
     if (hidden_) return;
     const double startedMs = emscripten_get_now();
-    if (canvas_.syncSize()) applyCanvasSize();  // a turned phone or a resized window: the game goes on
-    for (const PageEvent& e : input_.take()) {
+    const bool resized = canvas_.syncSize();
+    if (resized) applyCanvasSize();  // a turned phone or a resized window: the game goes on
+    const std::vector<PageEvent> events = input_.take();
+    for (const PageEvent& e : events) {
         switch (e.type) {
             case PageEvent::Type::Press: engine_->pressPointer(e.x, e.y); break;
             case PageEvent::Type::Move: engine_->movePointer(e.x, e.y); break;
@@ -112,13 +113,15 @@ void WebSession::frame(double nowMs) {
             case PageEvent::Type::KeyUp: engine_->releaseKey(e.key); break;
         }
     }
-    const double dt = lastFrameMs_ < 0 ? kFirstFrameSeconds : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
-    lastFrameMs_ = nowMs;
     // The services' callbacks come in here, on the page's one thread, before the step that
     // runs what they posted to the game.
     prefs_->retryWaitingWrites(startedMs);  // writes the browser refused, once it has room again
     ads_->pump(nowMs / 1000.0);
     remoteConfig_->pump(nowMs / 1000.0);
+    const FrameNeeds needs{engine_->animating(kDisplayFrameSeconds), engine_->backdropStill(),
+                           !events.empty() || resized || engine_->postsWaiting(), engine_->secondsUntilDue()};
+    double dt = 0;
+    if (!schedule_.beginFrame(nowMs / 1000.0, needs, dt)) return;
     engine_->step(float(dt));
     engine_->buildDrawList(drawList_);
     renderer_.draw(drawList_);

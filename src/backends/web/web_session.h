@@ -6,7 +6,9 @@
 //      ratio, 2) ("?resolution=device": every device pixel), resized with the page
 //  [x] the UI inside the screen's safe-area insets, the 3D scene under them
 //  [ ] internal resolution stepped down while frames take longer than 20 ms
-//  [ ] frames only as often as the picture changes (idle: at most 30 a second)
+//  [x] frames only as often as the picture changes: every animation frame while something moves,
+//      at most 30 a second while only the water and the shine do, none with a still backdrop
+//      until input or a due call
 //  [x] WebGL 2 context; a clear message in the page when the browser has none
 //  [x] touch and left mouse button as presses (a tap is a press), moves and releases; no scroll
 //      or double-tap zoom
@@ -39,6 +41,7 @@
 #include "backends/web/web_input.h"
 #include "backends/web/web_probe.h"
 #include "engine/engine_host.h"
+#include "engine/frame_schedule.h"
 #include "platform/draw_list.h"
 
 namespace bs::web {
@@ -50,7 +53,8 @@ public:
 
     // Canvas, renderer, store, engine and game; false (with the reason in the page) when one cannot start.
     bool initialise();
-    // One animation frame at `nowMs` (the browser's frame time stamp).
+    // One animation frame at `nowMs` (the browser's frame time stamp): the game steps and draws
+    // when the schedule wants a frame; otherwise the canvas keeps showing the last one.
     void frame(double nowMs);
     // The page was hidden or shown again.
     void setHidden(bool hidden);
@@ -69,7 +73,7 @@ private:
     std::shared_ptr<BrowserRemoteConfig> remoteConfig_;
     std::unique_ptr<WebProbe> probe_;
     DrawList drawList_;
-    double lastFrameMs_ = -1;  // < 0: the next frame starts the clock afresh
+    FrameSchedule schedule_;
     bool hidden_ = false;
     bool firstFrame_ = true;
 };

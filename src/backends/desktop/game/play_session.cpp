@@ -23,8 +23,8 @@
 namespace bs::desktop {
 
 namespace {
-// A long stall (a dragged window, a debugger) must not jump the game forward by seconds.
-constexpr double kMaxFrameSeconds = 0.1;
+// Whatever comes due within a display frame is drawn at the full rate.
+constexpr double kDisplayFrameSeconds = 1.0 / 60;
 
 void deliver(const WindowEvent& e, EngineHost& engine, DesktopWindow& window) {
     switch (e.type) {
@@ -71,18 +71,35 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
     content::installGame(*engine_);
     const DrawableSize size = window_.drawableSize();
     engine_->setScreenSize(size.width, size.height);
+    engine_->setPostWakeHook(DesktopWindow::wake);
     engine_->launch(options.scene);
-    lastFrame_ = Clock::now();
     return true;
 }
 
+double PlaySession::secondsSinceLaunch() const {
+    return std::chrono::duration<double>(Clock::now() - launchedAt_).count();
+}
+
+FrameNeeds PlaySession::needs(bool woken) const {
+    return {engine_->animating(kDisplayFrameSeconds), engine_->backdropStill(), woken || engine_->postsWaiting(),
+            engine_->secondsUntilDue()};
+}
+
 bool PlaySession::frame() {
-    for (const WindowEvent& e : window_.pollEvents()) deliver(e, *engine_, window_);
+    // Idle: sleep until the next frame is due, or until input or a service's callback arrives. A
+    // write waiting for the store is retried at least once a second meanwhile.
+    constexpr double kLongestIdleWait = 1.0;
+    const double wait = schedule_.secondsToWait(secondsSinceLaunch(), needs(false));
+    if (wait > 0) window_.waitForEvent(std::min(wait, kLongestIdleWait));
+    const std::vector<WindowEvent>& events = window_.pollEvents();
+    for (const WindowEvent& e : events) deliver(e, *engine_, window_);
     if (window_.quitRequested()) return false;
-    const auto now = Clock::now();
-    const double dt = std::clamp(std::chrono::duration<double>(now - lastFrame_).count(), 0.0, kMaxFrameSeconds);
-    lastFrame_ = now;
-    engine_->step(float(firstFrame_ ? 1.0 / 60 : dt));
+    double dt = 0;
+    if (!schedule_.beginFrame(secondsSinceLaunch(), needs(!events.empty()), dt)) {
+        prefs_.retryPendingWrites();
+        return true;
+    }
+    engine_->step(float(dt));
     prefs_.retryPendingWrites();
     engine_->buildDrawList(drawList_);
     renderer_.draw(drawList_);
