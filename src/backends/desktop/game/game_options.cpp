@@ -74,6 +74,10 @@ const char* gameUsage() {
            "  --bench-frames N       after the script, draw N frames and print their timing as JSON\n"
            "  --bench-move A B       during those frames keep moving a ball from bucket A to B and back\n"
            "                         (buckets as the script's tap takes them: a name or #K)\n"
+           "  --still-backdrop       the water backdrop stands still: an idle board draws no frames and\n"
+           "                         the game sleeps until input or a timer (without it, an idle board\n"
+           "                         draws 30 frames a second)\n"
+           "  --quit-after SECONDS   play for SECONDS, then log the frames drawn and quit (benchmarks)\n"
            "  --help                 this text\n"
            "The game needs a display: without one, run it under Xvfb (xvfb-run -a ballsort ...), or set\n"
            "SDL_VIDEODRIVER=offscreen to run with no window at all.\n";
@@ -102,7 +106,7 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
     };
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i].text;
-        const bool takesNoValue = arg == "--help" || arg == "-h" || arg == "--catalogue";
+        const bool takesNoValue = arg == "--help" || arg == "-h" || arg == "--catalogue" || arg == "--still-backdrop";
         if (takesNoValue && i + 1 < args.size() && args[i + 1].attached) {
             error = arg + " takes no value";
             return false;
@@ -113,6 +117,8 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
         }
         if (arg == "--catalogue") {
             out.scene = content::kCatalogueScene;
+        } else if (arg == "--still-backdrop") {
+            out.stillBackdrop = true;
         } else if (takesNoValue) {
             out.help = true;
         } else if (arg == "--data-dir") {
@@ -179,6 +185,12 @@ bool parseGameOptions(int argc, const char* const argv[], GameOptions& out, std:
             const std::string* to = value(arg);
             if (!to) return false;
             out.benchTo = *to;
+        } else if (arg == "--quit-after") {
+            const std::string* v = value(arg);
+            if (!v || !number(*v, out.quitAfter) || !(out.quitAfter > 0) || out.quitAfter > 86400) {
+                if (v) error = "--quit-after needs seconds from 0 to 86400";
+                return false;
+            }
         } else if (arg == "--script") {
             if (!path(arg, out.script)) return false;
         } else {

@@ -72,7 +72,18 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
     const DrawableSize size = window_.drawableSize();
     engine_->setScreenSize(size.width, size.height);
     engine_->setPostWakeHook(DesktopWindow::wake);
+    engine_->setBackdropStill(options.stillBackdrop);
     engine_->launch(options.scene);
+    playingSince_ = secondsSinceLaunch();
+    if (options.quitAfter > 0) quitAt_ = playingSince_ + options.quitAfter;
+    return true;
+}
+
+bool PlaySession::timeIsUp() {
+    if (quitAt_ <= 0 || secondsSinceLaunch() < quitAt_) return false;
+    char line[96];
+    std::snprintf(line, sizeof line, "%ld frames drawn in %.3f s", framesDrawn_, secondsSinceLaunch() - playingSince_);
+    log().info(line);
     return true;
 }
 
@@ -89,8 +100,10 @@ bool PlaySession::frame() {
     // Idle: sleep until the next frame is due, or until input or a service's callback arrives. A
     // write waiting for the store is retried at least once a second meanwhile.
     constexpr double kLongestIdleWait = 1.0;
-    const double wait = schedule_.secondsToWait(secondsSinceLaunch(), needs(false));
-    if (wait > 0) window_.waitForEvent(std::min(wait, kLongestIdleWait));
+    double wait = std::min(schedule_.secondsToWait(secondsSinceLaunch(), needs(false)), kLongestIdleWait);
+    if (quitAt_ > 0) wait = std::min(wait, std::max(0.0, quitAt_ - secondsSinceLaunch()));
+    if (wait > 0) window_.waitForEvent(wait);
+    if (timeIsUp()) return false;
     const std::vector<WindowEvent>& events = window_.pollEvents();
     for (const WindowEvent& e : events) deliver(e, *engine_, window_);
     if (window_.quitRequested()) return false;
@@ -104,6 +117,7 @@ bool PlaySession::frame() {
     engine_->buildDrawList(drawList_);
     renderer_.draw(drawList_);
     window_.swap();
+    ++framesDrawn_;
     if (firstFrame_) {
         firstFrame_ = false;
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - launchedAt_).count();

@@ -35,8 +35,14 @@ private:
     double secondsSinceLaunch() const;
     FrameNeeds needs(bool woken) const;
 
+    // --quit-after: the frames drawn are counted and logged at the end.
+    bool timeIsUp();
+
     Clock::time_point launchedAt_ = Clock::now();
     FrameSchedule schedule_;
+    double quitAt_ = 0;  // seconds since launch; 0: play until the player quits
+    double playingSince_ = 0;
+    long framesDrawn_ = 0;
     DesktopPreferences prefs_;  // outlives the engine: it is written until the end
     DesktopWindow window_;
     gl::GlRenderer renderer_;
