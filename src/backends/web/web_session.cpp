@@ -36,9 +36,27 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* 
     static_cast<WebSession*>(user)->setHidden(e->hidden != 0);
     return EM_FALSE;
 }
+
+EM_JS(int, bsFixedResolution, (), {
+    return new URLSearchParams(location.search).get("resolution") === "fixed" ? 1 : 0;
+});
+
+EM_JS(void, bsExposeTestHooks, (void* session), {
+    window.ballsortTestHooks = {
+        addFrameMs: function(ms) { _ballsort_test_add_frame_ms(session, ms); },
+        setBackdropStill: function(still) { _ballsort_test_backdrop_still(session, still ? 1 : 0); },
+    };
+});
 }  // namespace
 
-WebSession::WebSession() = default;
+extern "C" EMSCRIPTEN_KEEPALIVE void ballsort_test_add_frame_ms(bs::web::WebSession* s, double ms) {
+    s->addFrameMsForTests(ms);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void ballsort_test_backdrop_still(bs::web::WebSession* s, int still) {
+    s->setBackdropStill(still != 0);
+}
+
+WebSession::WebSession() : resolution_(bsFixedResolution() != 0) {}
 WebSession::~WebSession() = default;
 
 bool WebSession::initialise() {
@@ -68,6 +86,7 @@ bool WebSession::initialise() {
     input_.attach(canvas_);
     probe_ = std::make_unique<WebProbe>(*engine_, canvas_);
     probe_->expose();
+    bsExposeTestHooks(this);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden != 0;
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibilityChange);
@@ -95,7 +114,10 @@ void WebSession::applyCanvasSize() {
 
 void WebSession::setHidden(bool hidden) {
     hidden_ = hidden;
-    if (!hidden) schedule_.restart();  // the hidden time never reaches the game
+    if (!hidden) {
+        schedule_.restart();  // the hidden time never reaches the game
+        lastCallbackMs_ = -1;
+    }
 }
 
 void WebSession::frame(double nowMs) {
@@ -121,11 +143,21 @@ void WebSession::frame(double nowMs) {
     const FrameNeeds needs{engine_->animating(kDisplayFrameSeconds), engine_->backdropStill(),
                            !events.empty() || resized || engine_->postsWaiting(), engine_->secondsUntilDue()};
     double dt = 0;
-    if (!schedule_.beginFrame(nowMs / 1000.0, needs, dt)) return;
+    if (!schedule_.beginFrame(nowMs / 1000.0, needs, dt)) {
+        lastCallbackMs_ = -1;
+        return;
+    }
     engine_->step(float(dt));
     engine_->buildDrawList(drawList_);
+    renderer_.setSceneScale(resolution_.scale());
     renderer_.draw(drawList_);
-    recordFrame(emscripten_get_now() - startedMs, engine_->preciseTime());
+    const double workMs = emscripten_get_now() - startedMs;
+    // A frame right after a drawn one took at least the time between the two (the GPU's part
+    // shows there); after frames left out, only its own work says anything.
+    const double frameMs = lastCallbackMs_ >= 0 ? std::max(workMs, nowMs - lastCallbackMs_) : workMs;
+    resolution_.frameTook(frameMs + extraFrameMs_);
+    lastCallbackMs_ = nowMs;
+    recordFrame(workMs, engine_->preciseTime(), renderer_.sceneWidth(), renderer_.sceneHeight());
     if (firstFrame_) {
         firstFrame_ = false;
         markFirstFrame();

@@ -5,7 +5,8 @@
 //  [x] canvas filling the viewport in every orientation, at its layout size times min(device pixel
 //      ratio, 2) ("?resolution=device": every device pixel), resized with the page
 //  [x] the UI inside the screen's safe-area insets, the 3D scene under them
-//  [ ] internal resolution stepped down while frames take longer than 20 ms
+//  [x] the 3D scene's resolution stepped down while frames take longer than 20 ms and back up
+//      when they are fast again, the UI always at the full resolution ("?resolution=fixed": never)
 //  [x] frames only as often as the picture changes: every animation frame while something moves,
 //      at most 30 a second while only the water and the shine do, none with a still backdrop
 //      until input or a due call
@@ -42,6 +43,7 @@
 #include "backends/web/web_probe.h"
 #include "engine/engine_host.h"
 #include "engine/frame_schedule.h"
+#include "engine/resolution_governor.h"
 #include "platform/draw_list.h"
 
 namespace bs::web {
@@ -59,6 +61,11 @@ public:
     // The page was hidden or shown again.
     void setHidden(bool hidden);
 
+    // For the browser tests (window.ballsortTestHooks): every frame counts `ms` longer than it
+    // took, and the backdrop stands still as reduced effects will make it.
+    void addFrameMsForTests(double ms) { extraFrameMs_ = ms; }
+    void setBackdropStill(bool still) { engine_->setBackdropStill(still); }
+
 private:
     void provideServices();
     // The canvas's drawing-buffer size and safe-area insets to the engine.
@@ -74,6 +81,9 @@ private:
     std::unique_ptr<WebProbe> probe_;
     DrawList drawList_;
     FrameSchedule schedule_;
+    ResolutionGovernor resolution_;
+    double lastCallbackMs_ = -1;  // the previous animation frame's time stamp, when it drew
+    double extraFrameMs_ = 0;
     bool hidden_ = false;
     bool firstFrame_ = true;
 };

@@ -1,0 +1,116 @@
+// Frames only as often as the picture needs, in the real page: an idle board draws at most 30
+// frames a second (the water and the shine), a lifted ball brings every animation frame back, a
+// still backdrop draws none until a tap (which starts the move on the next frame), and on slow
+// frames the 3D scene's resolution steps down and back up while the canvas, and so the UI, keeps
+// its full size.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { openBrowser, serveSite, visitAsReturningPlayer, waitGameSeconds } from "./browser.mjs";
+import { until } from "./player.mjs";
+
+// A small canvas, so that software-drawn frames keep up with a 60 Hz display.
+const SMALL_PHONE = { viewport: { width: 270, height: 480 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+
+let site;
+before(async () => {
+  site = await serveSite();
+});
+after(async () => {
+  await site.close();
+});
+
+async function withIdleBoard(query, body) {
+  const browser = await openBrowser({ device: SMALL_PHONE });
+  try {
+    const { page } = browser;
+    await visitAsReturningPlayer(page, site.url + query, { level: 4 });
+    await until(page, "the board", (s) => s.level && s.level.buckets.every((b) => b.tap) && !s.held);
+    await waitGameSeconds(page, 2);  // the start's own animations are over
+    await body(page);
+    assert.deepEqual(browser.errors(), []);
+  } finally {
+    await browser.close();
+  }
+}
+
+// Frames drawn per second over `ms` of the page's clock.
+async function framesPerSecond(page, ms) {
+  return page.evaluate(async (ms) => {
+    const first = window.ballsortFramesDrawn;
+    const started = performance.now();
+    await new Promise((r) => setTimeout(r, ms));
+    return ((window.ballsortFramesDrawn - first) * 1000) / (performance.now() - started);
+  }, ms);
+}
+
+// The rate of the display's animation frames, which a moving picture is drawn at.
+const displayRate = (page) =>
+  page.evaluate(async () => {
+    let n = 0;
+    const started = performance.now();
+    await new Promise((done) => {
+      const tick = () => (++n, performance.now() - started < 1000 ? requestAnimationFrame(tick) : done());
+      requestAnimationFrame(tick);
+    });
+    return (n * 1000) / (performance.now() - started);
+  });
+
+const tapBucket = async (page, index) => {
+  const state = await page.evaluate(() => window.ballsortProbe());
+  const { x, y } = state.level.buckets[index].tap;
+  await page.touchscreen.tap(x, y);
+};
+
+describe("frames as the picture needs them", () => {
+  test("an idle board draws at most 30 frames a second and a lifted ball every display frame", () =>
+    withIdleBoard("", async (page) => {
+      const idle = await framesPerSecond(page, 3000);
+      assert.ok(idle <= 31, `an idle board drew ${idle.toFixed(1)} frames a second`);
+      assert.ok(idle >= 15, `the water is still drawn on an idle board (${idle.toFixed(1)} frames a second)`);
+      const display = await displayRate(page);
+      const from = (await page.evaluate(() => window.ballsortProbe())).level.buckets.findIndex((b) => b.balls.length > 0);
+      await tapBucket(page, from);
+      await until(page, "the lifted ball", (s) => s.held);
+      const lifted = await framesPerSecond(page, 1500);
+      assert.ok(lifted >= Math.min(display, 60) * 0.8 && lifted > idle * 1.5,
+        `a lifted ball drew ${lifted.toFixed(1)} frames a second (display ${display.toFixed(1)}, idle ${idle.toFixed(1)})`);
+    }));
+
+  test("with a still backdrop an idle board draws no frames, and a tap starts the move at once", () =>
+    withIdleBoard("", async (page) => {
+      await page.evaluate(() => window.ballsortTestHooks.setBackdropStill(true));
+      await page.waitForTimeout(300);
+      assert.equal(await framesPerSecond(page, 2000), 0);
+      const before = await page.evaluate(() => ({ frames: window.ballsortFramesDrawn, probe: window.ballsortProbe() }));
+      const from = before.probe.level.buckets.findIndex((b) => b.balls.length > 0);
+      const t0 = await page.evaluate(() => performance.now());
+      await tapBucket(page, from);
+      const state = await until(page, "the lifted ball", (s) => s.held, { interval: 10 });
+      const after = await page.evaluate(() => ({ frames: window.ballsortFramesDrawn, now: performance.now() }));
+      assert.ok(after.frames > before.frames, "the tap drew no frame");
+      assert.ok(state.t > before.probe.t, "the tap's frame did not step the game");
+      assert.ok(after.now - t0 < 1000, `the move began ${(after.now - t0).toFixed(0)} ms after the tap`);
+    }));
+
+  test("slow frames lower the scene's resolution step by step and fast ones bring it back; the canvas keeps its size", () =>
+    withIdleBoard("", async (page) => {
+      const canvas = await page.evaluate(() => [document.getElementById("canvas").width, window.ballsortSceneSize]);
+      assert.deepEqual(canvas[1], [270, 480], "the scene starts at the canvas's resolution");
+      await page.evaluate(() => window.ballsortTestHooks.addFrameMs(30));
+      const lowered = await page.waitForFunction(() => window.ballsortSceneSize[0] < 270, null, { timeout: 20000 });
+      const [w, h] = await lowered.jsonValue().then(() => page.evaluate(() => window.ballsortSceneSize));
+      assert.ok(w < 270 && h < 480 && Math.abs(w / h - 270 / 480) < 0.02, `the scene is drawn at ${w}x${h}`);
+      await page.waitForFunction(() => window.ballsortSceneSize[0] <= 270 * 0.56, null, { timeout: 20000 });
+      assert.equal(await page.evaluate(() => document.getElementById("canvas").width), 270);
+      await page.evaluate(() => window.ballsortTestHooks.addFrameMs(0));
+      await page.waitForFunction(() => window.ballsortSceneSize[0] === 270, null, { timeout: 60000 });
+    }));
+
+  test("?resolution=fixed keeps the scene at the canvas's resolution however slow the frames", () =>
+    withIdleBoard("?resolution=fixed", async (page) => {
+      await page.evaluate(() => window.ballsortTestHooks.addFrameMs(30));
+      const first = await page.evaluate(() => window.ballsortFramesDrawn);
+      await page.waitForFunction((n) => window.ballsortFramesDrawn >= n + 60, first, { timeout: 20000 });
+      assert.deepEqual(await page.evaluate(() => window.ballsortSceneSize), [270, 480]);
+    }));
+});
