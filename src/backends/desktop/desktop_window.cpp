@@ -191,6 +191,8 @@ bool DesktopWindow::waitForEvent(double seconds) {
     return ms < 0 ? SDL_WaitEvent(nullptr) == 1 : SDL_WaitEventTimeout(nullptr, ms) == 1;
 }
 
+void DesktopWindow::frameWasHeld() { state_->pacer.frameWasHeld(); }
+
 void DesktopWindow::wake() {
     SDL_Event e{};
     e.type = SDL_USEREVENT;

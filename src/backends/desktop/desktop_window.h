@@ -52,6 +52,8 @@ public:
     // Sleeps until an event is waiting (left for pollEvents) or `seconds` have passed; true for an
     // event. Infinity waits for an event alone.
     bool waitForEvent(double seconds);
+    // The frame after a wait on purpose: the frame cap's check of vsync leaves it out.
+    void frameWasHeld();
     // Thread-safe: ends a waitForEvent now (a service's callback waits for the next frame).
     static void wake();
     bool quitRequested() const { return quit_; }

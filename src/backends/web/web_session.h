@@ -14,7 +14,7 @@
 //  [x] touch and left mouse button as presses (a tap is a press), moves and releases; no scroll
 //      or double-tap zoom
 //  [x] keys by the game's key names
-//  [x] the animation-frame loop: one engine step and one draw per frame, long stalls capped
+//  [x] the animation-frame loop: one engine step and one draw per drawn frame, long stalls capped
 //  [x] game time paused while the page is hidden
 //  [x] preference store in local storage, each write saved at once, damaged entries kept aside
 //  [x] writes the browser refuses (storage full) kept and retried, the reason told to the game

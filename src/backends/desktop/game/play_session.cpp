@@ -102,7 +102,10 @@ bool PlaySession::frame() {
     constexpr double kLongestIdleWait = 1.0;
     double wait = std::min(schedule_.secondsToWait(secondsSinceLaunch(), needs(false)), kLongestIdleWait);
     if (quitAt_ > 0) wait = std::min(wait, std::max(0.0, quitAt_ - secondsSinceLaunch()));
-    if (wait > 0) window_.waitForEvent(wait);
+    if (wait > 0) {
+        window_.waitForEvent(wait);
+        window_.frameWasHeld();
+    }
     if (timeIsUp()) return false;
     const std::vector<WindowEvent>& events = window_.pollEvents();
     for (const WindowEvent& e : events) deliver(e, *engine_, window_);
