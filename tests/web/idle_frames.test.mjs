@@ -94,21 +94,23 @@ describe("frames as the picture needs them", () => {
 
   test("slow frames lower the scene's resolution step by step and fast ones bring it back; the canvas keeps its size", () =>
     withIdleBoard("", async (page) => {
-      const canvas = await page.evaluate(() => [document.getElementById("canvas").width, window.ballsortSceneSize]);
-      assert.deepEqual(canvas[1], [270, 480], "the scene starts at the canvas's resolution");
-      await page.evaluate(() => window.ballsortTestHooks.addFrameMs(30));
-      const lowered = await page.waitForFunction(() => window.ballsortSceneSize[0] < 270, null, { timeout: 20000 });
-      const [w, h] = await lowered.jsonValue().then(() => page.evaluate(() => window.ballsortSceneSize));
-      assert.ok(w < 270 && h < 480 && Math.abs(w / h - 270 / 480) < 0.02, `the scene is drawn at ${w}x${h}`);
+      const full = () => window.ballsortSceneSize[0] === 270 && window.ballsortSceneSize[1] === 480;
+      // A loaded machine may have stepped down already: fast frames first.
+      await page.evaluate(() => window.ballsortTestHooks.forceFrameMs(10));
+      await page.waitForFunction(full, null, { timeout: 60000 });
+      await page.evaluate(() => window.ballsortTestHooks.forceFrameMs(30));
+      await page.waitForFunction(() => window.ballsortSceneSize[0] < 270, null, { timeout: 20000 });
+      const [w, h] = await page.evaluate(() => window.ballsortSceneSize);
+      assert.ok(w >= 270 * 0.84 && Math.abs(w / h - 270 / 480) < 0.02, `one step down: the scene at ${w}x${h}`);
       await page.waitForFunction(() => window.ballsortSceneSize[0] <= 270 * 0.56, null, { timeout: 20000 });
       assert.equal(await page.evaluate(() => document.getElementById("canvas").width), 270);
-      await page.evaluate(() => window.ballsortTestHooks.addFrameMs(0));
-      await page.waitForFunction(() => window.ballsortSceneSize[0] === 270, null, { timeout: 60000 });
+      await page.evaluate(() => window.ballsortTestHooks.forceFrameMs(10));
+      await page.waitForFunction(full, null, { timeout: 60000 });
     }));
 
   test("?resolution=fixed keeps the scene at the canvas's resolution however slow the frames", () =>
     withIdleBoard("?resolution=fixed", async (page) => {
-      await page.evaluate(() => window.ballsortTestHooks.addFrameMs(30));
+      await page.evaluate(() => window.ballsortTestHooks.forceFrameMs(30));
       const first = await page.evaluate(() => window.ballsortFramesDrawn);
       await page.waitForFunction((n) => window.ballsortFramesDrawn >= n + 60, first, { timeout: 20000 });
       assert.deepEqual(await page.evaluate(() => window.ballsortSceneSize), [270, 480]);

@@ -147,6 +147,8 @@ const std::vector<WindowEvent>& DesktopWindow::pollEvents() {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_ = true;
                 out.type = WindowEvent::Type::Quit;
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                out.type = WindowEvent::Type::Exposed;  // a still picture is drawn again
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 const DrawableSize size = drawableSize();
                 out.type = WindowEvent::Type::Resized;

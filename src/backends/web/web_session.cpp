@@ -43,14 +43,14 @@ EM_JS(int, bsFixedResolution, (), {
 
 EM_JS(void, bsExposeTestHooks, (void* session), {
     window.ballsortTestHooks = {
-        addFrameMs: function(ms) { _ballsort_test_add_frame_ms(session, ms); },
+        forceFrameMs: function(ms) { _ballsort_test_force_frame_ms(session, ms === null ? -1 : ms); },
         setBackdropStill: function(still) { _ballsort_test_backdrop_still(session, still ? 1 : 0); },
     };
 });
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void ballsort_test_add_frame_ms(bs::web::WebSession* s, double ms) {
-    s->addFrameMsForTests(ms);
+extern "C" EMSCRIPTEN_KEEPALIVE void ballsort_test_force_frame_ms(bs::web::WebSession* s, double ms) {
+    s->forceFrameMsForTests(ms);
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void ballsort_test_backdrop_still(bs::web::WebSession* s, int still) {
     s->setBackdropStill(still != 0);
@@ -155,7 +155,7 @@ void WebSession::frame(double nowMs) {
     // A frame right after a drawn one took at least the time between the two (the GPU's part
     // shows there); after frames left out, only its own work says anything.
     const double frameMs = lastCallbackMs_ >= 0 ? std::max(workMs, nowMs - lastCallbackMs_) : workMs;
-    resolution_.frameTook(frameMs + extraFrameMs_);
+    resolution_.frameTook(forcedFrameMs_ >= 0 ? forcedFrameMs_ : frameMs);
     lastCallbackMs_ = nowMs;
     recordFrame(workMs, engine_->preciseTime(), renderer_.sceneWidth(), renderer_.sceneHeight());
     if (firstFrame_) {

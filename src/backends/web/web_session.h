@@ -61,9 +61,9 @@ public:
     // The page was hidden or shown again.
     void setHidden(bool hidden);
 
-    // For the browser tests (window.ballsortTestHooks): every frame counts `ms` longer than it
-    // took, and the backdrop stands still as reduced effects will make it.
-    void addFrameMsForTests(double ms) { extraFrameMs_ = ms; }
+    // For the browser tests (window.ballsortTestHooks): every frame counts as `ms` long (< 0:
+    // as long as it took), and the backdrop stands still as reduced effects will make it.
+    void forceFrameMsForTests(double ms) { forcedFrameMs_ = ms; }
     void setBackdropStill(bool still) { engine_->setBackdropStill(still); }
 
 private:
@@ -83,7 +83,7 @@ private:
     FrameSchedule schedule_;
     ResolutionGovernor resolution_;
     double lastCallbackMs_ = -1;  // the previous animation frame's time stamp, when it drew
-    double extraFrameMs_ = 0;
+    double forcedFrameMs_ = -1;
     bool hidden_ = false;
     bool firstFrame_ = true;
 };
