@@ -45,32 +45,24 @@ void EngineHost::step(float dt) {
     time_ += dt;
     ++frame_;
     tweens_.setFrame(frame_);
-    bool worked = input_.keysChanged() || !presses_.empty();
-    worked |= runMainThreadQueue();  // 2.
-    worked |= startNewComponents();  // 3.
-    deliverInput();                  // 4.
-    runUpdates();                    // 5.
-    worked |= runInvocations();      // 6.
-    worked |= runRoutines();
-    tweens_.advance(dt);             // 7.
+    runMainThreadQueue();   // 2.
+    startNewComponents();   // 3.
+    deliverInput();         // 4.
+    runUpdates();           // 5.
+    runInvocations();       // 6.
+    runRoutines();
+    tweens_.advance(dt);    // 7.
     input_.endFrame();
-    if (pendingLoad_ >= 0) {         // 8.
-        performSceneLoad();
-        worked = true;
-    }
-    SceneAccess::collectDead(*scene_);  // 9.
-    lastStepDidWork_ = worked;
+    if (pendingLoad_ >= 0) performSceneLoad();  // 8.
+    SceneAccess::collectDead(*scene_);          // 9.
 }
 
-bool EngineHost::runMainThreadQueue() {
+void EngineHost::runMainThreadQueue() {
     // Callbacks handed over by other threads; ones they post while these run wait for the next frame.
-    auto callbacks = queue_->takeAll();
-    for (auto& fn : callbacks) fn();
-    return !callbacks.empty();
+    for (auto& fn : queue_->takeAll()) fn();
 }
 
-bool EngineHost::startNewComponents() {
-    bool startedSome = false;
+void EngineHost::startNewComponents() {
     // Starting may create objects whose components start in the same pass, before any update:
     // a level built in a start step is themed and placed before its first frame is drawn.
     for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
@@ -90,10 +82,8 @@ bool EngineHost::startNewComponents() {
             c->onStart();
         }
         pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
-        startedSome |= startedAny;
         if (!startedAny) break;
     }
-    return startedSome;
 }
 
 void EngineHost::runUpdates() {
@@ -127,7 +117,7 @@ bool EngineHost::isInvoking(const Component& c, const std::string& name) const {
                        [&](const Invocation& inv) { return inv.target.get() == &c && inv.name == name; });
 }
 
-bool EngineHost::runInvocations() {
+void EngineHost::runInvocations() {
     std::erase_if(invocations_, [](const Invocation& inv) { return !inv.target; });
     // Fire in due order; each fires at most once per frame, so a tiny interval cannot spin.
     std::vector<Invocation> due;
@@ -153,7 +143,6 @@ bool EngineHost::runInvocations() {
         if (!c->callOperation(inv.name))
             log().error(c->object().name() + ": no operation named " + inv.name + " to invoke");
     }
-    return !due.empty();
 }
 
 void EngineHost::startRoutine(Component& c, Routine routine) {
@@ -162,17 +151,12 @@ void EngineHost::startRoutine(Component& c, Routine routine) {
     if (!routine.done()) routines_.push_back({Ref<Component>(&c), std::move(routine)});
 }
 
-bool EngineHost::runRoutines() {
-    bool resumed = false;
+void EngineHost::runRoutines() {
     for (size_t i = 0; i < routines_.size(); ++i) {
         if (!routines_[i].owner) continue;
-        if (routines_[i].routine.wakeAt() <= time_ + kTimeEpsilon) {
-            routines_[i].routine.resume();
-            resumed = true;
-        }
+        if (routines_[i].routine.wakeAt() <= time_ + kTimeEpsilon) routines_[i].routine.resume();
     }
     std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner || r.routine.done(); });
-    return resumed;
 }
 
 void EngineHost::performSceneLoad() {

@@ -100,7 +100,7 @@ public:
     // Whether anything besides the water backdrop and the UI shine moves over the next
     // `horizonSeconds` of game time: a running tween or step routine waking, an invocation due,
     // particles in the air, a full-screen ad counting down, or a component animating by itself
-    // (Component::animating: the game's lifted ball, a pulse, a shake, a count-up).
+    // (Component::animating: the game's lifted ball, a shake, a count-up).
     bool animating(double horizonSeconds) const;
     // Game seconds until the next invocation is due or routine wakes; infinity when none (or game
     // time is paused, when no amount of waiting brings one).
@@ -110,10 +110,6 @@ public:
     // Called from the posting thread whenever a callback is posted: a host asleep between frames
     // wakes for it. Must be safe on any thread.
     void setPostWakeHook(std::function<void()> wake) { queue_->setOnPush(std::move(wake)); }
-    // Whether the last step changed anything a still picture would show: callbacks from other
-    // threads ran, components started, input arrived, an invocation fired, a routine resumed, a
-    // scene was loaded. A host that skips a frame's drawing asks this (with animating()).
-    bool lastStepDidWork() const { return lastStepDidWork_; }
 
 private:
     struct Invocation {
@@ -131,13 +127,12 @@ private:
         float x, y;
     };
 
-    // Each true when it ran anything (see lastStepDidWork).
-    bool runMainThreadQueue();
-    bool startNewComponents();
+    void runMainThreadQueue();
+    void startNewComponents();
     void deliverInput();
     void runUpdates();
-    bool runInvocations();
-    bool runRoutines();
+    void runInvocations();
+    void runRoutines();
     void performSceneLoad();
     bool deliverPress(const Press& p);
 
@@ -157,7 +152,6 @@ private:
     int width_ = 1080, height_ = 1920;
     bool gameTimePaused_ = false;
     bool backdropStill_ = false;
-    bool lastStepDidWork_ = false;
     int pendingLoad_ = -1;
     ScreenInsets insets_;
     int sceneIndex_ = 0;

@@ -18,8 +18,6 @@ public:
     // Every key that went down this frame, in the order they went down, repeats included: what a
     // text entry types when several keys come between two frames.
     const std::vector<std::string>& keysTyped() const { return typed_; }
-    // Some key went down or up this frame.
-    bool keysChanged() const { return !down_.empty() || !up_.empty(); }
 
     // The main pointer: where it is, in screen pixels. Its button is the primary action, the key "Fire1".
     Vec2 pointer() const { return pointer_; }
