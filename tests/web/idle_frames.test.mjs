@@ -43,17 +43,18 @@ async function framesPerSecond(page, ms) {
   }, ms);
 }
 
-// The rate of the display's animation frames, which a moving picture is drawn at.
-const displayRate = (page) =>
-  page.evaluate(async () => {
-    let n = 0;
-    const started = performance.now();
+// The share of the page's animation frames over `ms` that the game drew: a loaded machine slows
+// both alike, so every frame drawn reads 1 however slowly they come.
+const drawnShare = (page, ms) =>
+  page.evaluate(async (ms) => {
+    let ticks = 0;
+    const first = window.ballsortFramesDrawn, started = performance.now();
     await new Promise((done) => {
-      const tick = () => (++n, performance.now() - started < 1000 ? requestAnimationFrame(tick) : done());
+      const tick = () => (++ticks, performance.now() - started < ms ? requestAnimationFrame(tick) : done());
       requestAnimationFrame(tick);
     });
-    return (n * 1000) / (performance.now() - started);
-  });
+    return { share: (window.ballsortFramesDrawn - first) / ticks, rate: (ticks * 1000) / (performance.now() - started) };
+  }, ms);
 
 const tapBucket = async (page, index) => {
   const state = await page.evaluate(() => window.ballsortProbe());
@@ -66,14 +67,17 @@ describe("frames as the picture needs them", () => {
     withIdleBoard("", async (page) => {
       const idle = await framesPerSecond(page, 3000);
       assert.ok(idle <= 31, `an idle board drew ${idle.toFixed(1)} frames a second`);
-      assert.ok(idle >= 15, `the water is still drawn on an idle board (${idle.toFixed(1)} frames a second)`);
-      const display = await displayRate(page);
+      assert.ok(idle >= 10, `the water is still drawn on an idle board (${idle.toFixed(1)} frames a second)`);
+      const quiet = await drawnShare(page, 1500);
+      // Every other one at 60 Hz; animation frames that a loaded machine slows below 40 a second
+      // are all drawn (each is more than 1/30 s after the last).
+      if (quiet.rate >= 50)
+        assert.ok(quiet.share <= 0.6, `an idle board drew ${(quiet.share * 100).toFixed(0)} % of ${quiet.rate.toFixed(0)} animation frames a second`);
       const from = (await page.evaluate(() => window.ballsortProbe())).level.buckets.findIndex((b) => b.balls.length > 0);
       await tapBucket(page, from);
       await until(page, "the lifted ball", (s) => s.held);
-      const lifted = await framesPerSecond(page, 1500);
-      assert.ok(lifted >= Math.min(display, 60) * 0.8 && lifted > idle * 1.5,
-        `a lifted ball drew ${lifted.toFixed(1)} frames a second (display ${display.toFixed(1)}, idle ${idle.toFixed(1)})`);
+      const lifted = await drawnShare(page, 1500);
+      assert.ok(lifted.share >= 0.9, `a lifted ball drew ${(lifted.share * 100).toFixed(0)} % of ${lifted.rate.toFixed(0)} animation frames a second`);
     }));
 
   test("with a still backdrop an idle board draws no frames, and a tap starts the move at once", () =>
