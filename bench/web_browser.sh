@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build in headless chromium: navigation to the first frame (median of 5 first visits),
 # the same on a throttled phone link with the loading screen's paint, a first visit's bytes on the wire,
-# and the frame time of level 600 in a 1080 x 1920 canvas.
+# the frame time of level 600 in a 1080 x 1920 canvas, and the frames an idle board draws a second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./x web --build >/dev/null 2>&1

@@ -53,6 +53,8 @@ public:
 
     GameManager();
     const char* kindName() const override { return "GameManager"; }
+    // A lifted ball waits for the drop: the board is drawn at the full rate meanwhile.
+    bool animating() const override { return isPicked; }
 
     // --- start-up and loading (game_manager_startup.cpp; references come from the scene) ---
     bool activated = false;  // the scene sets it; false builds no board

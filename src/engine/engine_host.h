@@ -58,6 +58,8 @@ public:
     void noteNewComponent(Component& c) override;
     size_t pendingInvocations() const override { return invocations_.size(); }
     size_t runningRoutines() const override { return routines_.size(); }
+    void setBackdropStill(bool still) override { backdropStill_ = still; }
+    bool backdropStill() const override { return backdropStill_; }
 
     // --- what backends, tools and tests drive ---
     // The store outlives the engine; null means an in-memory store of the engine's own.
@@ -93,6 +95,21 @@ public:
     void buildDrawList(DrawList& out);
     // The component a press at (x, y) would reach in the world (after the UI), or null.
     Component* pressTargetAt(float x, float y);
+
+    // --- how often the picture needs drawing (frame_needs.cpp) ---
+    // Whether anything besides the water backdrop and the UI shine moves over the next
+    // `horizonSeconds` of game time: a running tween or step routine waking, an invocation due,
+    // particles in the air, a full-screen ad counting down, or a component animating by itself
+    // (Component::animating: the game's lifted ball, a shake, a count-up).
+    bool animating(double horizonSeconds) const;
+    // Game seconds until the next invocation is due or routine wakes; infinity when none (or game
+    // time is paused, when no amount of waiting brings one).
+    double secondsUntilDue() const;
+    // Callbacks from other threads are waiting for the next step.
+    bool postsWaiting() const { return !queue_->empty(); }
+    // Called from the posting thread whenever a callback is posted: a host asleep between frames
+    // wakes for it. Must be safe on any thread.
+    void setPostWakeHook(std::function<void()> wake) { queue_->setOnPush(std::move(wake)); }
 
 private:
     struct Invocation {
@@ -134,6 +151,7 @@ private:
     uint64_t frame_ = 0;
     int width_ = 1080, height_ = 1920;
     bool gameTimePaused_ = false;
+    bool backdropStill_ = false;
     int pendingLoad_ = -1;
     ScreenInsets insets_;
     int sceneIndex_ = 0;

@@ -12,6 +12,7 @@ void deliver(EngineHost& engine, const HostEvent& e) {
         case HostEvent::Type::KeyDown: engine.pressKey(e.key); break;
         case HostEvent::Type::KeyUp: engine.releaseKey(e.key); break;
         case HostEvent::Type::Resized: engine.setScreenSize(int(e.x), int(e.y)); break;
+        case HostEvent::Type::Exposed:  // the host draws anew; the game sees nothing
         case HostEvent::Type::Quit: break;
     }
 }

@@ -35,6 +35,11 @@ public:
 
     // A short type name for dumps and logs.
     virtual const char* kindName() const { return "Component"; }
+    // True while this component moves the picture by itself, frame by frame, rather than through
+    // tweens, invocations or routines (a shake, a count-up, a held ball): the host then draws every
+    // frame. Slow ambient effects (the UI shine, a button's pulse) leave it false and are drawn at
+    // an idle board's 30 frames a second. Only asked of started components enabled on an active object.
+    virtual bool animating() const { return false; }
 
     SceneObject& object() const { return *object_; }
     // The engine that runs this component's scene.

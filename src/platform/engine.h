@@ -83,6 +83,11 @@ public:
     virtual void noteNewComponent(Component& c) = 0;
     virtual size_t pendingInvocations() const = 0;
     virtual size_t runningRoutines() const = 0;
+
+    // On an idle board only the water backdrop and the UI shine move, and the host draws them at a
+    // reduced rate. A still backdrop (reduced effects) leaves nothing to draw at all while idle.
+    virtual void setBackdropStill(bool still) = 0;
+    virtual bool backdropStill() const = 0;
 };
 
 }  // namespace bs

@@ -14,8 +14,23 @@ namespace bs {
 class GameThreadQueue {
 public:
     void push(std::function<void()> fn) {
+        std::function<void()> wake;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(std::move(fn));
+            wake = onPush_;
+        }
+        if (wake) wake();
+    }
+    bool empty() const {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(std::move(fn));
+        return queue_.empty();
+    }
+    // Called on the pushing thread after each push: a host that sleeps between frames wakes
+    // for the callback (it must be safe to call from any thread).
+    void setOnPush(std::function<void()> wake) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        onPush_ = std::move(wake);
     }
     std::deque<std::function<void()>> takeAll() {
         std::deque<std::function<void()>> out;
@@ -25,8 +40,9 @@ public:
     }
 
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::deque<std::function<void()>> queue_;
+    std::function<void()> onPush_;
 };
 
 class GameThread {

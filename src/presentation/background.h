@@ -36,6 +36,8 @@ public:
     Color currentColor() const { return current_; }
 
     const char* kindName() const override { return "Background"; }
+    // The colour cycle started by the debug key moves the backdrop every frame.
+    bool animating() const override { return activated; }
 
 private:
     Color randomColor();

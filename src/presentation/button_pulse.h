@@ -1,5 +1,6 @@
 // A gentle pulse of a UI control's size, to draw the eye to an offer (the skip-level button).
-// Disabled, it leaves the control at its own size.
+// Disabled, it leaves the control at its own size. Like the UI shine it is an ambient effect, drawn
+// at an idle board's 30 frames a second (it does not count as animating).
 #pragma once
 
 #include "platform/component.h"

@@ -22,6 +22,7 @@ public:
     void OnPointerUp();
 
     const char* kindName() const override { return "HitTest"; }
+    bool animating() const override { return dragging; }
 
 private:
     bool pointerOnMe() const;

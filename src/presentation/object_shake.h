@@ -19,6 +19,7 @@ public:
     float intensity() const { return temp_shake_intensity; }
 
     const char* kindName() const override { return "ObjectShake"; }
+    bool animating() const override { return temp_shake_intensity > 0; }
 
 private:
     Vec3 originPosition;

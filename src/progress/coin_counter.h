@@ -27,6 +27,7 @@ public:
 
     void onUpdate() override;
     const char* kindName() const override { return "CoinCounter"; }
+    bool animating() const override { return shown_ != target_; }
 
 private:
     void write(int32_t value);

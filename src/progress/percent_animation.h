@@ -30,6 +30,7 @@ public:
     void StartAnimation(std::function<void()> _later);
 
     const char* kindName() const override { return "PercentAnimation"; }
+    bool animating() const override { return startAnimation; }
 
 private:
     std::function<void()> laterEvent;

@@ -25,6 +25,7 @@ public:
     float value() const { return timeLeft; }
     const std::string& shown() const { return timeString; }
     const char* kindName() const override { return "TimeCounter"; }
+    bool animating() const override { return true; }  // its clock counts every frame
 
 private:
     float timeLeft = 0;

@@ -55,6 +55,22 @@ TEST(FramePacer, CapsWhenVsyncIsIgnored) {
     EXPECT_NEAR(end - judged, 60 * kFrame, kFrame);
 }
 
+TEST(FramePacer, FramesHeldBackOnPurposeDoNotPassForVsync) {
+    // An idle board at 30 frames a second while vsync is ignored: each swap returns at once, and
+    // the loop then waits out the rest of 1/30 s itself before the next frame.
+    FramePacer pacer(true, 60);
+    double now = 0;
+    for (int i = 0; i < 200; ++i) {
+        now += 0.001;
+        now += pacer.afterSwap(now);
+        now += 1.0 / 30;
+        pacer.frameWasHeld();
+    }
+    // Then a ball moves and every frame is drawn: the check still runs and finds vsync ignored.
+    run(pacer, 61, 0.001, now);
+    EXPECT_TRUE(pacer.capping());
+}
+
 TEST(FramePacer, NoTargetMeansNoWaiting) {
     FramePacer pacer(false, 0);
     EXPECT_FALSE(pacer.capping());

@@ -23,7 +23,7 @@ try {
     const { page } = browser;
     const cdp = await page.context().newCDPSession(page);
     await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
-    await visitAsReturningPlayer(page, site.url, { level: 3 });
+    await visitAsReturningPlayer(page, site.url + "?resolution=fixed", { level: 3 });
     await waitFrames(page, 20);
     await page.evaluate(() => {
       for (const [edge, height] of [["top", 47], ["bottom", 34]]) {

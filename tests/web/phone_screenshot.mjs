@@ -10,7 +10,8 @@ const device = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, ha
 const browser = await openBrowser({ device });
 try {
   const { page } = browser;
-  await visitAsReturningPlayer(page, site.url);
+  // The scene at the canvas's resolution however slowly software GL draws it.
+  await visitAsReturningPlayer(page, site.url + "?resolution=fixed");
   await waitFrames(page, 10);
   const shot = decodePng(await page.screenshot({ type: "png" }));
   const ball = topBall(shot);

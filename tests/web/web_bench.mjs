@@ -5,8 +5,11 @@
 //            first game frame, and how long after the HTML arrived the loading screen was painted
 //   bytes    a first visit's bytes on the wire (counted at the server, the service worker's
 //            fetches included) until the game is installed for offline play
-//   frame    level 600 in a 1080 x 1920 canvas: the interval between animation frames and the
-//            time the game's step and draw calls take, medians over about 3 s of play
+//   frame    level 600 in a 1080 x 1920 canvas (at that resolution: ?resolution=fixed) with a ball
+//            held up, so that every animation frame is drawn: the interval between animation
+//            frames and the time the game's step and draw calls take, medians over about 3 s
+//   idle     an idle board (level 5 on the phone-sized page): frames drawn per second over 5 s
+//            with the water moving (at most 30) and with a still backdrop (none)
 import { openBrowser, serveSite, visitAsReturningPlayer, waitForFirstFrame, waitFrames } from "./browser.mjs";
 import { throttle, visitTimes } from "./throttle.mjs";
 
@@ -50,7 +53,28 @@ async function slowLink(site) {
 }
 
 async function firstVisitBytes() {
-  const site = await serveSite();
+  async function idleFrames(site) {
+  const browser = await openBrowser();
+  try {
+    const { page } = browser;
+    await visitAsReturningPlayer(page, site.url, { level: 4 });
+    await waitFrames(page, 30);
+    await page.waitForTimeout(2000);  // the start's own animations are over
+    const rate = () =>
+      page.evaluate(async () => {
+        const first = window.ballsortFramesDrawn, started = performance.now();
+        await new Promise((r) => setTimeout(r, 5000));
+        return ((window.ballsortFramesDrawn - first) * 1000) / (performance.now() - started);
+      });
+    row("web_idle_board_390x844_frames_per_second", await rate(), "fps");
+    await page.evaluate(() => window.ballsortTestHooks.setBackdropStill(true));
+    row("web_idle_board_390x844_still_backdrop_frames_per_second", await rate(), "fps");
+  } finally {
+    await browser.close();
+  }
+}
+
+const site = await serveSite();
   const browser = await openBrowser();
   try {
     const { page } = browser;
@@ -74,8 +98,12 @@ async function frameTime(site) {
   const browser = await openBrowser({ device });
   try {
     const { page } = browser;
-    await visitAsReturningPlayer(page, site.url, { level: 599 });
+    // The scene at the canvas's resolution, and a ball held up: every animation frame is drawn.
+    await visitAsReturningPlayer(page, site.url + "?resolution=fixed", { level: 599 });
     await waitFrames(page, 30);
+    const { tap } = (await page.evaluate(() => window.ballsortProbe())).level.buckets.find((b) => b.balls.length > 0);
+    await page.touchscreen.tap(tap.x, tap.y);
+    await page.waitForFunction(() => window.ballsortProbe().held !== null, null, { timeout: 30000 });
     const { intervals, work, canvas } = await page.evaluate(async () => {
       const c = document.getElementById("canvas");
       const stamps = [];
@@ -106,6 +134,27 @@ async function frameTime(site) {
   }
 }
 
+async function idleFrames(site) {
+  const browser = await openBrowser();
+  try {
+    const { page } = browser;
+    await visitAsReturningPlayer(page, site.url, { level: 4 });
+    await waitFrames(page, 30);
+    await page.waitForTimeout(2000);  // the start's own animations are over
+    const rate = () =>
+      page.evaluate(async () => {
+        const first = window.ballsortFramesDrawn, started = performance.now();
+        await new Promise((r) => setTimeout(r, 5000));
+        return ((window.ballsortFramesDrawn - first) * 1000) / (performance.now() - started);
+      });
+    row("web_idle_board_390x844_frames_per_second", await rate(), "fps");
+    await page.evaluate(() => window.ballsortTestHooks.setBackdropStill(true));
+    row("web_idle_board_390x844_still_backdrop_frames_per_second", await rate(), "fps");
+  } finally {
+    await browser.close();
+  }
+}
+
 const site = await serveSite();
 try {
   const which = process.argv[2] || "all";
@@ -113,6 +162,7 @@ try {
   if (which === "all" || which === "slow") await slowLink(site);
   if (which === "all" || which === "bytes") await firstVisitBytes();
   if (which === "all" || which === "frame") await frameTime(site);
+  if (which === "all" || which === "idle") await idleFrames(site);
 } finally {
   await site.close();
 }

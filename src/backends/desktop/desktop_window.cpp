@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -144,6 +147,8 @@ const std::vector<WindowEvent>& DesktopWindow::pollEvents() {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_ = true;
                 out.type = WindowEvent::Type::Quit;
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                out.type = WindowEvent::Type::Exposed;  // a still picture is drawn again
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 const DrawableSize size = drawableSize();
                 out.type = WindowEvent::Type::Resized;
@@ -178,6 +183,22 @@ const std::vector<WindowEvent>& DesktopWindow::pollEvents() {
         events_.push_back(std::move(out));
     }
     return events_;
+}
+
+bool DesktopWindow::waitForEvent(double seconds) {
+    if (!isOpen()) return false;
+    // SDL takes whole milliseconds: rounded up, so the frame is never woken before it is due.
+    constexpr double kLongestMs = 1 << 30;
+    const int ms = seconds >= kLongestMs / 1000 ? -1 : int(std::ceil(std::max(0.0, seconds) * 1000.0));
+    return ms < 0 ? SDL_WaitEvent(nullptr) == 1 : SDL_WaitEventTimeout(nullptr, ms) == 1;
+}
+
+void DesktopWindow::frameWasHeld() { state_->pacer.frameWasHeld(); }
+
+void DesktopWindow::wake() {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
 }
 
 void DesktopWindow::swap() {

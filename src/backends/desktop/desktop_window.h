@@ -8,6 +8,7 @@
 //  [x] vsync, with a 60 fps cap when the driver ignores it
 //  [x] left mouse button and mouse moves as pointer events, keys by platform name, resize, quit
 //  [x] PNG screenshot of the frame just drawn
+//  [x] waiting for the next event with a timeout (an idle board), woken from any thread
 //  [ ] window events besides close and resize: minimised, hidden, focus lost or regained (the
 //      game runs on at full speed behind another window; the browser pauses game time instead)
 //  [ ] touch as its own input (touch screens arrive as left-button mouse events), several pointers
@@ -52,6 +53,13 @@ public:
 
     // Everything that happened since the last call.
     const std::vector<WindowEvent>& pollEvents();
+    // Sleeps until an event is waiting (left for pollEvents) or `seconds` have passed; true for an
+    // event. Infinity waits for an event alone.
+    bool waitForEvent(double seconds);
+    // The frame after a wait on purpose: the frame cap's check of vsync leaves it out.
+    void frameWasHeld();
+    // Thread-safe: ends a waitForEvent now (a service's callback waits for the next frame).
+    static void wake();
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
 

@@ -6,6 +6,7 @@
 //  [x] a fixed cap when vsync was refused
 //  [x] a one-second check of accepted vsync, then the cap if frames come twice too fast
 //  [x] late frames start a new schedule instead of being made up with a burst
+//  [x] frames the loop held back on purpose (an idle board) left out of the check
 #pragma once
 
 #include <vector>
@@ -19,6 +20,9 @@ public:
 
     // Call right after each swap with a monotonic clock in seconds; returns how long to sleep.
     double afterSwap(double now);
+    // The loop waited on purpose before this frame (an idle board draws 30 frames a second or
+    // none): the time since the last swap says nothing about vsync, and is not judged.
+    void frameWasHeld() { last_ = -1; }
 
     bool capping() const { return capping_; }
 

@@ -7,6 +7,7 @@
 #include "backends/gl/gl_api.h"
 #include "backends/gl/mesh_cache.h"
 #include "backends/gl/particle_pass.h"
+#include "backends/gl/scaled_scene.h"
 #include "backends/gl/scene_pass.h"
 #include "backends/gl/ui_pass.h"
 #include "platform/log.h"
@@ -17,7 +18,8 @@ GlRenderer::GlRenderer()
     : meshes_(std::make_unique<MeshCache>()),
       scene_(std::make_unique<ScenePass>()),
       particles_(std::make_unique<ParticlePass>()),
-      ui_(std::make_unique<UiPass>()) {}
+      ui_(std::make_unique<UiPass>()),
+      scaledScene_(std::make_unique<ScaledScene>()) {}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -28,6 +30,8 @@ bool GlRenderer::init() {
         return false;
     }
     ready_ = scene_->init() && particles_->init() && ui_->init();
+    // Without the scaled scene's program the scene is simply drawn at the full resolution.
+    if (ready_) scaledScene_->init();
     if (ready_) log().info(std::string("renderer: ready on ") + version);
     return ready_;
 }
@@ -38,8 +42,10 @@ void GlRenderer::draw(const DrawList& list) {
     height_ = std::max(list.height, 0);
     clearToCamera(list, width_, height_);
     if (!ready_ || width_ == 0 || height_ == 0) return;
+    const bool scaled = scaledScene_->begin(width_, height_, sceneScale_, list.camera.clear);
     scene_->draw(list, *meshes_);
     particles_->draw(list);
+    if (scaled) scaledScene_->present(width_, height_);
     ui_->draw(list);
     meshes_->endFrame();
 }
@@ -54,6 +60,9 @@ void GlRenderer::clearToCamera(const DrawList& list, int width, int height) {
 }
 
 void GlRenderer::finish() const { glFinish(); }
+
+int GlRenderer::sceneWidth() const { return scaledScene_->width() ? scaledScene_->width() : width_; }
+int GlRenderer::sceneHeight() const { return scaledScene_->height() ? scaledScene_->height() : height_; }
 
 std::vector<uint8_t> GlRenderer::readPixels(int& width, int& height) const {
     width = width_;

@@ -8,6 +8,7 @@
 //  [x] readPixels() of the last frame for screenshots and pixel tests
 //  [x] named textures for the full-screen overlay
 //  [x] pictures rendered once off screen into named textures that UI quads show as sprites
+//  [x] the 3D scene at a lower resolution than the UI when asked (scaled_scene.h)
 //  [ ] shadows cast by lights (only the glass meshes' soft contact shadow)
 //  [ ] its GL objects made again on a new context (the host keeps one context for its life)
 #pragma once
@@ -27,6 +28,7 @@ class MeshCache;
 class ScenePass;
 class ParticlePass;
 class UiPass;
+class ScaledScene;
 
 class GlRenderer {
 public:
@@ -41,6 +43,12 @@ public:
     bool ready() const { return ready_; }
 
     void draw(const DrawList& list);
+    // The 3D scene's pixels per screen pixel along each side, from the next draw on (1: full);
+    // the UI is always drawn at the full resolution.
+    void setSceneScale(float scale) { sceneScale_ = scale; }
+    // The size the scene was drawn at in the latest frame (the screen's when at full resolution).
+    int sceneWidth() const;
+    int sceneHeight() const;
     // Waits until GL has finished every frame asked for so far.
     void finish() const;
 
@@ -62,6 +70,7 @@ public:
 private:
     bool ready_ = false;
     int width_ = 0, height_ = 0;
+    float sceneScale_ = 1;
     struct PendingPicture {
         int width, height;
         std::function<DrawList()> picture;
@@ -74,6 +83,7 @@ private:
     std::unique_ptr<ScenePass> scene_;
     std::unique_ptr<ParticlePass> particles_;
     std::unique_ptr<UiPass> ui_;
+    std::unique_ptr<ScaledScene> scaledScene_;
 };
 
 }  // namespace bs::gl

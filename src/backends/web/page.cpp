@@ -31,8 +31,10 @@ EM_JS(void, bsFirstFrame, (), {
     document.documentElement.classList.add("running");
 });
 
-EM_JS(void, bsFrame, (double ms, double gameSeconds), {
+EM_JS(void, bsFrame, (double ms, double gameSeconds, int sceneWidth, int sceneHeight), {
     window.ballsortGameTime = gameSeconds;
+    window.ballsortFramesDrawn = (window.ballsortFramesDrawn || 0) + 1;
+    window.ballsortSceneSize = [sceneWidth, sceneHeight];
     var times = window.ballsortFrameWork || (window.ballsortFrameWork = []);
     times.push(ms);
     if (times.length > 600) times.shift();
@@ -52,6 +54,8 @@ bool playsInThisTab() { return bsPlaysInThisTab() != 0; }
 
 void markFirstFrame() { bsFirstFrame(); }
 
-void recordFrame(double milliseconds, double gameSeconds) { bsFrame(milliseconds, gameSeconds); }
+void recordFrame(double milliseconds, double gameSeconds, int sceneWidth, int sceneHeight) {
+    bsFrame(milliseconds, gameSeconds, sceneWidth, sceneHeight);
+}
 
 }  // namespace bs::web

@@ -22,6 +22,7 @@ void markFirstFrame();
 namespace bs::web {
 // Appends the milliseconds one frame's step and draw took to window.ballsortFrameWork (the last
 // 600 frames), for the frame-time benchmark, and sets window.ballsortGameTime to the game's clock,
-// so the tests wait for game time rather than for the wall clock.
-void recordFrame(double milliseconds, double gameSeconds);
+// so the tests wait for game time rather than for the wall clock. window.ballsortFramesDrawn
+// counts the drawn frames and window.ballsortSceneSize is the 3D scene's drawn size [w, h].
+void recordFrame(double milliseconds, double gameSeconds, int sceneWidth, int sceneHeight);
 }  // namespace bs::web

@@ -1,4 +1,5 @@
-// ballsort in the browser: the game on the page's canvas, one engine step per animation frame.
+// ballsort in the browser: the game on the page's canvas, asked at every animation frame whether the
+// picture needs a new one (an idle board: every other frame at most; a still one: none).
 #include <emscripten/html5.h>
 
 #include "backends/web/page.h"

@@ -28,9 +28,8 @@
 namespace bs::web {
 
 namespace {
-// A long stall (a busy phone, a debugger) must not jump the game forward by seconds.
-constexpr double kMaxFrameSeconds = 0.1;
-constexpr double kFirstFrameSeconds = 1.0 / 60;
+// Whatever comes due within a display frame is drawn at the full rate.
+constexpr double kDisplayFrameSeconds = 1.0 / 60;
 // Where the build embeds the game's data files (the level records) in the program's file system.
 constexpr const char* kEmbeddedAssets = "/assets";
 
@@ -38,9 +37,27 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* 
     static_cast<WebSession*>(user)->setHidden(e->hidden != 0);
     return EM_FALSE;
 }
+
+EM_JS(int, bsFixedResolution, (), {
+    return new URLSearchParams(location.search).get("resolution") === "fixed" ? 1 : 0;
+});
+
+EM_JS(void, bsExposeTestHooks, (void* session), {
+    window.ballsortTestHooks = {
+        forceFrameMs: function(ms) { _ballsort_test_force_frame_ms(session, ms === null ? -1 : ms); },
+        setBackdropStill: function(still) { _ballsort_test_backdrop_still(session, still ? 1 : 0); },
+    };
+});
 }  // namespace
 
-WebSession::WebSession() = default;
+extern "C" EMSCRIPTEN_KEEPALIVE void ballsort_test_force_frame_ms(bs::web::WebSession* s, double ms) {
+    s->forceFrameMsForTests(ms);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void ballsort_test_backdrop_still(bs::web::WebSession* s, int still) {
+    s->setBackdropStill(still != 0);
+}
+
+WebSession::WebSession() : resolution_(bsFixedResolution() != 0) {}
 WebSession::~WebSession() = default;
 
 bool WebSession::initialise() {
@@ -71,6 +88,7 @@ bool WebSession::initialise() {
     input_.attach(canvas_);
     probe_ = std::make_unique<WebProbe>(*engine_, canvas_);
     probe_->expose();
+    bsExposeTestHooks(this);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden != 0;
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibilityChange);
@@ -102,26 +120,43 @@ void WebSession::applyCanvasSize() {
 
 void WebSession::setHidden(bool hidden) {
     hidden_ = hidden;
-    if (!hidden) lastFrameMs_ = -1;  // the hidden time never reaches the game
+    if (!hidden) {
+        schedule_.restart();  // the hidden time never reaches the game
+        lastCallbackMs_ = -1;
+    }
 }
 
 void WebSession::frame(double nowMs) {
     if (hidden_) return;
     const double startedMs = emscripten_get_now();
-    if (canvas_.syncSize()) applyCanvasSize();  // a turned phone or a resized window: the game goes on
-    for (const PageEvent& e : input_.take()) deliver(*engine_, e);
-    const double dt = lastFrameMs_ < 0 ? kFirstFrameSeconds : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
-    lastFrameMs_ = nowMs;
+    const bool resized = canvas_.syncSize();
+    if (resized) applyCanvasSize();  // a turned phone or a resized window: the game goes on
+    const std::vector<PageEvent> events = input_.take();
+    for (const PageEvent& e : events) deliver(*engine_, e);
     // The services' callbacks come in here, on the page's one thread, before the step that
     // runs what they posted to the game.
     prefs_->retryWaitingWrites(startedMs);  // writes the browser refused, once it has room again
     ads_->pump(nowMs / 1000.0);
     remoteConfig_->pump(nowMs / 1000.0);
     analytics_->pump();
+    const FrameNeeds needs{engine_->animating(kDisplayFrameSeconds), engine_->backdropStill(),
+                           !events.empty() || resized || engine_->postsWaiting(), engine_->secondsUntilDue()};
+    double dt = 0;
+    if (!schedule_.beginFrame(nowMs / 1000.0, needs, dt)) {
+        lastCallbackMs_ = -1;
+        return;
+    }
     engine_->step(float(dt));
     engine_->buildDrawList(drawList_);
+    renderer_.setSceneScale(resolution_.scale());
     renderer_.draw(drawList_);
-    recordFrame(emscripten_get_now() - startedMs, engine_->preciseTime());
+    const double workMs = emscripten_get_now() - startedMs;
+    // A frame right after a drawn one took at least the time between the two (the GPU's part
+    // shows there); after frames left out, only its own work says anything.
+    const double frameMs = lastCallbackMs_ >= 0 ? std::max(workMs, nowMs - lastCallbackMs_) : workMs;
+    resolution_.frameTook(forcedFrameMs_ >= 0 ? forcedFrameMs_ : frameMs);
+    lastCallbackMs_ = nowMs;
+    recordFrame(workMs, engine_->preciseTime(), renderer_.sceneWidth(), renderer_.sceneHeight());
     if (firstFrame_) {
         firstFrame_ = false;
         markFirstFrame();

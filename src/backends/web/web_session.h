@@ -5,13 +5,16 @@
 //  [x] canvas filling the viewport in every orientation, at its layout size times min(device pixel
 //      ratio, 2) ("?resolution=device": every device pixel), resized with the page
 //  [x] the UI inside the screen's safe-area insets, the 3D scene under them
-//  [ ] internal resolution stepped down while frames take longer than 20 ms
-//  [ ] frames only as often as the picture changes (idle: at most 30 a second)
+//  [x] the 3D scene's resolution stepped down while frames take longer than 20 ms and back up
+//      when they are fast again, the UI always at the full resolution ("?resolution=fixed": never)
+//  [x] frames only as often as the picture changes: every animation frame while something moves,
+//      at most 30 a second while only the water and the shine do, none with a still backdrop
+//      until input or a due call
 //  [x] WebGL 2 context; a clear message in the page when the browser has none
 //  [x] touch and left mouse button as presses (a tap is a press), moves and releases; no scroll
 //      or double-tap zoom
 //  [x] keys by the game's key names
-//  [x] the animation-frame loop: one engine step and one draw per frame, long stalls capped
+//  [x] the animation-frame loop: one engine step and one draw per drawn frame, long stalls capped
 //  [x] game time paused while the page is hidden
 //  [x] preference store in local storage, each write saved at once, damaged entries kept aside
 //  [x] writes the browser refuses (storage full) kept and retried, the reason told to the game
@@ -44,6 +47,8 @@
 #include "backends/web/web_input.h"
 #include "backends/web/web_probe.h"
 #include "engine/engine_host.h"
+#include "engine/frame_schedule.h"
+#include "engine/resolution_governor.h"
 #include "platform/draw_list.h"
 
 namespace bs::web {
@@ -55,10 +60,16 @@ public:
 
     // Canvas, renderer, store, engine and game; false (with the reason in the page) when one cannot start.
     bool initialise();
-    // One animation frame at `nowMs` (the browser's frame time stamp).
+    // One animation frame at `nowMs` (the browser's frame time stamp): the game steps and draws
+    // when the schedule wants a frame; otherwise the canvas keeps showing the last one.
     void frame(double nowMs);
     // The page was hidden or shown again.
     void setHidden(bool hidden);
+
+    // For the browser tests (window.ballsortTestHooks): every frame counts as `ms` long (< 0:
+    // as long as it took), and the backdrop stands still as reduced effects will make it.
+    void forceFrameMsForTests(double ms) { forcedFrameMs_ = ms; }
+    void setBackdropStill(bool still) { engine_->setBackdropStill(still); }
 
 private:
     void provideServices();
@@ -75,7 +86,10 @@ private:
     std::shared_ptr<BrowserAnalytics> analytics_;
     std::unique_ptr<WebProbe> probe_;
     DrawList drawList_;
-    double lastFrameMs_ = -1;  // < 0: the next frame starts the clock afresh
+    FrameSchedule schedule_;
+    ResolutionGovernor resolution_;
+    double lastCallbackMs_ = -1;  // the previous animation frame's time stamp, when it drew
+    double forcedFrameMs_ = -1;
     bool hidden_ = false;
     bool firstFrame_ = true;
 };

@@ -202,6 +202,20 @@ const Option kOptions[] = {
          out.benchTo = *to;
          return true;
      }},
+    {"--still-backdrop",
+     "  --still-backdrop       the water backdrop stands still: an idle board draws no frames and\n"
+     "                         the game sleeps until input or a timer (without it, an idle board\n"
+     "                         draws 30 frames a second)\n",
+     false,
+     [](OptionValues&, GameOptions& out) {
+         out.stillBackdrop = true;
+         return true;
+     }},
+    {"--quit-after", "  --quit-after SECONDS   play for SECONDS, then log the frames drawn and quit (benchmarks)\n", true,
+     [](OptionValues& in, GameOptions& out) {
+         return in.number(out.quitAfter, "--quit-after needs seconds from 0 to 86400",
+                          [](double s) { return s > 0 && s <= 86400; });
+     }},
     {"--help", "  --help                 this text\n", false,
      [](OptionValues&, GameOptions& out) {
          out.help = true;

@@ -20,6 +20,8 @@ struct GameOptions {
     int msaa = -1;                         // --msaa N: samples per pixel, 0 for none; -1 = choose
     int benchFrames = 0;                   // --bench-frames N: time N frames after the script
     std::string benchFrom, benchTo;        // --bench-move A B: keep a ball moving during them
+    bool stillBackdrop = false;            // --still-backdrop: an idle board draws no frames
+    double quitAfter = 0;                  // --quit-after SECONDS: play that long, count the frames, quit
 };
 
 // Fills `out`; false with `error` naming the bad argument. Every option's value may follow it or be

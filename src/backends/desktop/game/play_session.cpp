@@ -23,8 +23,8 @@
 namespace bs::desktop {
 
 namespace {
-// A long stall (a dragged window, a debugger) must not jump the game forward by seconds.
-constexpr double kMaxFrameSeconds = 0.1;
+// Whatever comes due within a display frame is drawn at the full rate.
+constexpr double kDisplayFrameSeconds = 1.0 / 60;
 }  // namespace
 
 PlaySession::PlaySession() = default;
@@ -54,6 +54,8 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
         std::make_shared<services::SolverMoveHints>(services::SolverMoveHints::Where::WorkerThread));
     provideDesktopServices(*engine_, desktopDataDir(argc, argv), options.servicesFile);
     const DrawableSize size = window_.drawableSize();
+    engine_->setPostWakeHook(DesktopWindow::wake);
+    engine_->setBackdropStill(options.stillBackdrop);
     GameBoot boot;
     boot.store = prefs_.store.get();
     boot.assets = openGameAssets(options.levelsDir);
@@ -62,21 +64,53 @@ bool PlaySession::initialise(const GameOptions& options, int argc, const char* c
     boot.height = size.height;
     boot.scene = options.scene;
     bootGame(*engine_, boot);
-    lastFrame_ = Clock::now();
+    playingSince_ = secondsSinceLaunch();
+    if (options.quitAfter > 0) quitAt_ = playingSince_ + options.quitAfter;
     return true;
 }
 
+bool PlaySession::timeIsUp() {
+    if (quitAt_ <= 0 || secondsSinceLaunch() < quitAt_) return false;
+    char line[96];
+    std::snprintf(line, sizeof line, "%ld frames drawn in %.3f s", framesDrawn_, secondsSinceLaunch() - playingSince_);
+    log().info(line);
+    return true;
+}
+
+double PlaySession::secondsSinceLaunch() const {
+    return std::chrono::duration<double>(Clock::now() - launchedAt_).count();
+}
+
+FrameNeeds PlaySession::needs(bool woken) const {
+    return {engine_->animating(kDisplayFrameSeconds), engine_->backdropStill(), woken || engine_->postsWaiting(),
+            engine_->secondsUntilDue()};
+}
+
 bool PlaySession::frame() {
-    for (const WindowEvent& e : window_.pollEvents()) deliver(*engine_, e);  // the window notes a quit itself
+    // Idle: sleep until the next frame is due, or until input or a service's callback arrives. A
+    // write waiting for the store is retried at least once a second meanwhile.
+    constexpr double kLongestIdleWait = 1.0;
+    double wait = std::min(schedule_.secondsToWait(secondsSinceLaunch(), needs(false)), kLongestIdleWait);
+    if (quitAt_ > 0) wait = std::min(wait, std::max(0.0, quitAt_ - secondsSinceLaunch()));
+    if (wait > 0) {
+        window_.waitForEvent(wait);
+        window_.frameWasHeld();
+    }
+    if (timeIsUp()) return false;
+    const std::vector<WindowEvent>& events = window_.pollEvents();
+    for (const WindowEvent& e : events) deliver(*engine_, e);  // the window notes a quit itself
     if (window_.quitRequested()) return false;
-    const auto now = Clock::now();
-    const double dt = std::clamp(std::chrono::duration<double>(now - lastFrame_).count(), 0.0, kMaxFrameSeconds);
-    lastFrame_ = now;
-    engine_->step(float(firstFrame_ ? 1.0 / 60 : dt));
+    double dt = 0;
+    if (!schedule_.beginFrame(secondsSinceLaunch(), needs(!events.empty()), dt)) {
+        prefs_.retryPendingWrites();
+        return true;
+    }
+    engine_->step(float(dt));
     prefs_.retryPendingWrites();
     engine_->buildDrawList(drawList_);
     renderer_.draw(drawList_);
     window_.swap();
+    ++framesDrawn_;
     if (firstFrame_) {
         firstFrame_ = false;
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - launchedAt_).count();
