@@ -9,13 +9,15 @@ export async function throttle(page, conditions = SLOW_LINK) {
   return cdp;
 }
 
-// Page times of a visit: the HTML's arrival, the first paint with content (the loading screen), and
-// the game's first frame, in ms since navigation.
+// Page times of a visit: the HTML's arrival (its last byte: under DevTools throttling the round trip
+// falls between the response's headers and its body, so the first byte says nothing of when the page
+// could be drawn), the first paint with content (the loading screen), and the game's first frame, in
+// ms since navigation.
 export async function visitTimes(page) {
   return page.evaluate(() => {
     const nav = performance.getEntriesByType("navigation")[0];
     const paint = performance.getEntriesByName("first-contentful-paint")[0];
-    return { htmlArrived: nav.responseStart, loadingPainted: paint ? paint.startTime : null,
+    return { htmlArrived: nav.responseEnd, loadingPainted: paint ? paint.startTime : null,
              firstFrame: window.ballsortFirstFrame, steps: window.ballsortLoading };
   });
 }

@@ -2,7 +2,8 @@
 // (name, median, unit):
 //   startup  navigation to the first drawn frame on a first visit, median of 5 fresh browsers
 //   slow     the same at 1.6 Mbit/s with 150 ms round trips (DevTools throttling), median of 3: the
-//            first game frame, and how long after the HTML arrived the loading screen was painted
+//            first game frame, and how long after the HTML arrived (and after navigation) the loading screen was
+//            painted
 //   bytes    a first visit's bytes on the wire (counted at the server, the service worker's
 //            fetches included) until the game is installed for offline play
 //   frame    level 600 in a 1080 x 1920 canvas (at that resolution: ?resolution=fixed) with a ball
@@ -34,7 +35,7 @@ async function startup(site) {
 }
 
 async function slowLink(site) {
-  const frames = [], painted = [];
+  const frames = [], painted = [], shown = [];
   for (let i = 0; i < 3; ++i) {
     const browser = await openBrowser();
     try {
@@ -44,12 +45,14 @@ async function slowLink(site) {
       const t = await visitTimes(browser.page);
       frames.push(t.firstFrame);
       painted.push(t.loadingPainted - t.htmlArrived);
+      shown.push(t.loadingPainted);
     } finally {
       await browser.close();
     }
   }
   row("web_first_frame_1.6mbit_150ms", median(frames), "ms");
   row("web_loading_screen_after_html_1.6mbit_150ms", median(painted), "ms");
+  row("web_loading_screen_after_navigation_1.6mbit_150ms", median(shown), "ms");
 }
 
 async function firstVisitBytes() {
