@@ -48,7 +48,9 @@ measure() {  # measure NAME OPTIONS...
   local short long
   short=$(frames_in "$settle" "$@")
   long=$(frames_in "$((settle + measure))" "$@")
-  row "desktop/idle_board_540x960/${name}_frames_per_second" "$(awk -v a="$long" -v b="$short" -v s="$measure" 'BEGIN { print (a - b) / s }')" fps
+  # (The two start-ups may differ by a frame, which would show as a rate below zero on a still board.)
+  row "desktop/idle_board_540x960/${name}_frames_per_second" \
+    "$(awk -v a="$long" -v b="$short" -v s="$measure" 'BEGIN { r = (a - b) / s; print r < 0 ? 0 : r }')" fps
   # Processor time: /proc/PID/stat's user + system ticks over the measured seconds.
   "$game" --data-dir "$dir/data" --quit-after "$((settle + measure + 1))" "$@" 2>/dev/null >/dev/null &
   local pid=$! t0 t1
