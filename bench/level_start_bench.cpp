@@ -7,20 +7,26 @@
 #include "backends/boot/boot_game.h"
 #include "backends/common/folder_assets.h"
 #include "backends/headless/headless_host.h"
+#include "board/level_container_readers.h"
 #include "board/level_loader.h"
 #include "content/bucket_layout.h"
 #include "content/game_setup.h"
 #include "platform/log.h"
+#include "platform/move_hints.h"
 
 namespace bs {
 namespace {
 
 constexpr int32_t kLastLevel = 599;
 
-std::unique_ptr<HeadlessHost> startLastLevel(MemoryPreferenceStore& store) {
+// `parSearch`: the hint service the headless host provides, whose search for the level's shortest
+// solution runs in the first frame (as in the browser); without it, the frame is what a desktop
+// player waits for, whose search runs on a worker thread.
+std::unique_ptr<HeadlessHost> startLastLevel(MemoryPreferenceStore& store, bool parSearch = true) {
     for (const char* key : {"installed", "tutorial_done"}) store.write(key, 1);
     store.write("level", kLastLevel);
     auto host = std::make_unique<HeadlessHost>(60, &store);
+    if (!parSearch) host->engine().services().provide<MoveHints>(nullptr);
     GameBoot boot;
     boot.assets = std::make_shared<FolderAssets>(BALLSORT_ASSETS_DIR);
     bootGame(host->engine(), boot);
@@ -42,6 +48,16 @@ void BM_LevelStart600FreshRun(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelStart600FreshRun)->Unit(benchmark::kMillisecond);
 
+void BM_LevelStart600FreshRunNoParSearch(benchmark::State& state) {
+    for (auto _ : state) {
+        MemoryPreferenceStore store;
+        auto host = startLastLevel(store, false);
+        if (!controller(*host).levelManager()) state.SkipWithError("level 600 was not built");
+        log().take();
+    }
+}
+BENCHMARK(BM_LevelStart600FreshRunNoParSearch)->Unit(benchmark::kMillisecond);
+
 void BM_LevelStart600SceneReload(benchmark::State& state) {
     MemoryPreferenceStore store;
     auto host = startLastLevel(store);
@@ -57,11 +73,17 @@ void BM_LevelStart600SceneReload(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelStart600SceneReload)->Unit(benchmark::kMicrosecond);
 
-// The part of a fresh start spent on the level data: container_4.json (1 MB) read and checked.
-void BM_ReadAndCheckContainer4(benchmark::State& state) {
-    const FolderAssets assets(BALLSORT_ASSETS_DIR);
+SlotLayout slotLayout() {
     SlotLayout slots;
     for (int e = 0; e < 4; ++e) slots.points[size_t(e)] = content::slotPoint(e);
+    return slots;
+}
+
+// The part of a fresh start spent on the level data: container_4.json (1 MB) read and checked the
+// game's way, by the quick reader.
+void BM_ReadAndCheckContainer4(benchmark::State& state) {
+    const FolderAssets assets(BALLSORT_ASSETS_DIR);
+    const SlotLayout slots = slotLayout();
     for (auto _ : state) {
         std::string why;
         const auto bytes = assets.read(levelContainerAssetName(4), why);
@@ -71,6 +93,49 @@ void BM_ReadAndCheckContainer4(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadAndCheckContainer4)->Unit(benchmark::kMillisecond);
+
+// The same file by the full JSON reader alone, as a file the quick reader leaves to it is read
+// (and as every file was read before the quick reader).
+void BM_ReadAndCheckContainer4FullReader(benchmark::State& state) {
+    const FolderAssets assets(BALLSORT_ASSETS_DIR);
+    const SlotLayout slots = slotLayout();
+    for (auto _ : state) {
+        std::string why;
+        const auto bytes = assets.read(levelContainerAssetName(4), why);
+        const LevelFileResult r = readLevelContainerFully(bytes ? *bytes : std::string(), "container_4.json", slots);
+        if (!r.ok()) state.SkipWithError(r.firstError().c_str());
+        benchmark::DoNotOptimize(r.items.data());
+    }
+}
+BENCHMARK(BM_ReadAndCheckContainer4FullReader)->Unit(benchmark::kMillisecond);
+
+// Making the records of container_4.json from records already in memory: the least any reader
+// costs (a form packed at build time would still make every record, bucket and ball), to weigh
+// the quick reader against.
+void BM_CopyContainer4Records(benchmark::State& state) {
+    const FolderAssets assets(BALLSORT_ASSETS_DIR);
+    std::string why;
+    const auto bytes = assets.read(levelContainerAssetName(4), why);
+    const LevelFileResult read = parseLevelContainer(bytes ? *bytes : std::string(), "container_4.json", slotLayout());
+    if (!read.ok()) state.SkipWithError(read.firstError().c_str());
+    for (auto _ : state) {
+        const std::vector<LevelItem> copy = read.items;
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_CopyContainer4Records)->Unit(benchmark::kMillisecond);
+
+// Reading the file alone, the floor under both.
+void BM_ReadContainer4File(benchmark::State& state) {
+    const FolderAssets assets(BALLSORT_ASSETS_DIR);
+    for (auto _ : state) {
+        std::string why;
+        const auto bytes = assets.read(levelContainerAssetName(4), why);
+        if (!bytes) state.SkipWithError(why.c_str());
+        benchmark::DoNotOptimize(bytes->data());
+    }
+}
+BENCHMARK(BM_ReadContainer4File)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bs

@@ -2,6 +2,8 @@
 // one line naming file, record and field, and only its level shows the damage notice; a file that is
 // no container at all is refused whole. The game reads its containers through an asset source, so
 // these tests hand it the damaged bytes in memory.
+#include <cinttypes>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/common/memory_assets.h"
+#include "board/level_container_readers.h"
 #include "board/level_loader.h"
 #include "game_test_support.h"
 
@@ -25,12 +28,14 @@ SlotLayout layout() {
     return l;
 }
 
-std::string fixtureText(int container) {
-    std::ifstream in(fs::path(kFixtureLevels) / levelContainerFileName(container), std::ios::binary);
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+std::string fixtureText(int container) { return fileText(fs::path(kFixtureLevels) / levelContainerFileName(container)); }
 
 const json& validContainer() {
     static const json doc = json::parse(fixtureText(1));
@@ -238,6 +243,149 @@ TEST(LevelLoader, LevelsOfAcceptedContainersStillPlay) {
         << errors[0].text;
     EXPECT_EQ(run.level(), nullptr);
     EXPECT_TRUE(run.gm().levelDataDamaged->activeSelf());
+}
+
+// Everything a reader gave, floats bit for bit, so two results compare as text and a difference
+// shows where it is.
+std::string everything(const LevelFileResult& r) {
+    std::string out;
+    const auto add = [&out](const char* format, auto... values) {
+        char line[160];
+        std::snprintf(line, sizeof line, format, values...);
+        out += line;
+    };
+    const auto vec = [&add](const char* name, Vec3 v) { add(" %s(%a %a %a)", name, double(v.x), double(v.y), double(v.z)); };
+    for (const std::string& line : r.errorLines()) out += "error " + line + "\n";
+    for (size_t i = 0; i < r.items.size(); ++i) {
+        const LevelItem& item = r.items[i];
+        add("record %zu", i);
+        vec("bottom_position", item.bottom_position);
+        vec("bottom_rotation", item.bottom_rotation);
+        vec("bottom_scale", item.bottom_scale);
+        out += "\n";
+        for (const LevelBucket& b : item.buckets) {
+            out += " bucket " + b.name;
+            add(" %d %" PRId32, int(b.isBlank), b.bucket_id);
+            vec("position", b.position);
+            vec("scale", b.scale);
+            out += "\n";
+            for (const LevelBucketBall& ball : b.balls) {
+                out += "  ball " + ball.name;
+                add(" %" PRId32 " %" PRId32, ball.bucket_id, ball.color);
+                vec("pos", ball.pos);
+                vec("sca", ball.sca);
+                out += "\n";
+            }
+        }
+    }
+    return out;
+}
+
+// The game reads a container with the quick reader, which leaves to the full JSON reader what it
+// was not made for; either way the result must be the one the full reader gives.
+void expectSameAsFullReader(const std::string& text) {
+    const std::string full = everything(readLevelContainerFully(text, "container_1.json", layout()));
+    EXPECT_EQ(everything(parseLevelContainer(text, "container_1.json", layout())), full);
+    if (const auto quick = readLevelContainerQuickly(text, "container_1.json", layout()))
+        EXPECT_EQ(everything(*quick), full);
+}
+
+// The containers as the level generator writes them take the quick way, and read as the full
+// reader reads them.
+TEST(LevelLoader, QuickReaderReadsTheShippedAndFixtureContainers) {
+    for (const char* folder : {BALLSORT_SHIPPED_LEVELS, kFixtureLevels.c_str()}) {
+        for (int c = 1; c <= 4; ++c) {
+            SCOPED_TRACE(std::string(folder) + " " + levelContainerFileName(c));
+            const std::string text = fileText(fs::path(folder) / levelContainerFileName(c));
+            const auto quick = readLevelContainerQuickly(text, "container_1.json", layout());
+            ASSERT_TRUE(quick);
+            EXPECT_TRUE(quick->ok()) << quick->firstError();
+            EXPECT_EQ(everything(*quick), everything(readLevelContainerFully(text, "container_1.json", layout())));
+        }
+    }
+    // Written on one line too, as the JSON library writes it.
+    const auto quick = readLevelContainerQuickly(validContainer().dump(), "container_1.json", layout());
+    ASSERT_TRUE(quick);
+    EXPECT_TRUE(quick->ok()) << quick->firstError();
+}
+
+TEST_P(DamagedContainer, QuickReaderAgreesWithTheFullReader) { expectSameAsFullReader(GetParam().text()); }
+
+// A spelling put in place of one value of record 4 (bucket 1, ball 2), and the field that gets it.
+struct Spelling {
+    const char* field;  // pos.1, color, bucket_id, name, or a key to add
+    const char* text;
+};
+
+void PrintTo(const Spelling& s, std::ostream* os) { *os << s.field << " = " << s.text; }
+
+std::string spelledAs(const Spelling& s) {
+    const std::string marker = "\"@@marker@@\"";
+    std::string text = edited([&s](json& d) {
+        json& b = ball(d, 4, 1, 2);
+        if (std::string(s.field) == "pos.1")
+            b["pos"][1] = "@@marker@@";
+        else
+            b[s.field] = "@@marker@@";
+    });
+    return text.replace(text.find(marker), marker.size(), s.text);
+}
+
+// Every way JSON can spell a value the checks read, and ways of writing the file the quick reader
+// leaves to the full one: each must give the full reader's records and lines.
+const Spelling kSpellings[] = {
+    {"pos.1", "0.550000000000000044"}, {"pos.1", "5.5e-1"},      {"pos.1", "55E-2"},
+    {"pos.1", "0.0000000000000000000000000055e26"}, {"pos.1", "2.5500000000000000001"}, {"pos.1", "2.55"},
+    {"pos.1", "2.5501"},               {"pos.1", "-0"},          {"pos.1", "-0.0"},
+    {"pos.1", "1e-400"},               {"pos.1", "1e400"},       {"pos.1", "1.7976931348623157e308"},
+    {"pos.1", "3"},                    {"pos.1", "18446744073709551616"}, {"pos.1", "true"},
+    {"pos.1", "null"},                 {"pos.1", "\"2.55\""},   {"pos.1", "[2.55]"},
+    {"pos.1", "02.55"},                {"pos.1", "2."},          {"pos.1", ".5"},
+    {"pos.1", "+2.55"},                {"pos.1", "2.55e"},       {"pos.1", "2.55 e1"},
+    {"color", "7"},                    {"color", "7.0"},         {"color", "0.7e1"},
+    {"color", "-0"},                   {"color", "007"},         {"color", "13"},
+    {"color", "2147483648"},           {"color", "-2147483649"}, {"color", "9223372036854775807"},
+    {"color", "9223372036854775808"},  {"color", "18446744073709551615"},
+    {"color", "18446744073709551616"}, {"color", "-9223372036854775808"},
+    {"color", "-9223372036854775809"}, {"color", "123456789012345678901234567890"},
+    {"color", "7, \"color\": 8"},       {"color", "7, \"color\": 13"},
+    {"bucket_id", "1.0"},              {"bucket_id", "1e0"},     {"bucket_id", "01"},
+    {"name", "\"Ball\\u0041\""},       {"name", "\"Ball\\n\""},  {"name", "\"B\xc3\xa4ll\""},
+    {"name", "\"B\xffll\""},             {"name", "\"Ball\x01\""},  {"name", "\"Ball\x7f\""},
+    {"name", "\"Ball\""},              {"name", "7"},
+    {"extra", "{\"a\": [[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]}"}, {"extra", "\t\r\n 1 \t\r\n"},
+    {"extra", "tru"},                  {"extra", "nul"},         {"extra", "falsey"},
+};
+
+class FileSpelling : public ::testing::TestWithParam<Spelling> {};
+
+TEST_P(FileSpelling, QuickReaderAgreesWithTheFullReader) { expectSameAsFullReader(spelledAs(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Loader, FileSpelling, ::testing::ValuesIn(kSpellings));
+
+// The file as a whole written in ways the level generator does not.
+TEST(LevelLoader, QuickReaderAgreesOnTheWholeFile) {
+    const std::string plain = validContainer().dump();
+    const std::string list = plain.substr(plain.find('['), plain.size() - plain.find('[') - 1);  // [...]
+    const std::string cases[] = {
+        "\xef\xbb\xbf" + plain,
+        plain + " \n\t",
+        plain + " x",
+        plain + "}",
+        "{\"levelItems\": [], \"levelItems\": " + list + "}",
+        "{\"levelItems\": " + list.substr(0, list.size() - 1) + ", {}]}",
+        "{\"other\": 1, \"levelItems\": " + list + "}",
+        "{\"levelItems\": " + list + ", \"other\": 1}",
+        "{\"levelItems\": " + list,
+        "{\"levelItems\": " + list + "]}",
+        "{\"levelItems\": []}",
+        "[" + plain + "]",
+        "",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        expectSameAsFullReader(text);
+    }
 }
 
 // What the game says when a container cannot be read at all, by what the asset source found.

@@ -1,13 +1,11 @@
 #include "board/level_loader.h"
 
-#include <cfloat>
-#include <cmath>
-#include <limits>
 #include <map>
-#include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "board/level_container_readers.h"
+#include "board/level_record_checker.h"
 
 namespace bs {
 
@@ -15,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kRefused = "Level data refused: ";
+using level_records::kRefused;
 
 // The JSON reader quotes what it read last, which in a damaged file can be megabytes long and hold
 // any byte: the line keeps a short start of it, with every byte outside printable ASCII as \xNN.
@@ -119,169 +117,63 @@ struct Overflow {
     std::string field, what;
 };
 
-// Walks one file's records; a broken rule refuses the record it is in and names where it was.
-class RecordChecker {
-public:
-    RecordChecker(std::string fileName, const SlotLayout& layout, const std::map<int, Overflow>& overflows)
-        : file_(std::move(fileName)), layout_(layout), overflows_(overflows) {}
-
-    // False when the file as a whole is no container; `result.error` then says why.
-    bool container(const json& doc, LevelFileResult& result) {
-        if (!doc.is_object() || !doc.contains("levelItems") || !doc["levelItems"].is_array()) {
-            fail("levelItems", "missing, or not a list of records");
-            result.error = error_;
-            return false;
-        }
-        const json& records = doc["levelItems"];
-        if (records.size() != size_t(kRecordsPerContainer)) {
-            fail("levelItems", std::to_string(records.size()) + " records, a container holds " +
-                                   std::to_string(kRecordsPerContainer));
-            result.error = error_;
-            return false;
-        }
-        result.items.resize(records.size());
-        for (size_t i = 0; i < records.size(); ++i) {
-            record_ = int(i);
-            LevelItem item;
-            const auto overflow = overflows_.find(record_);
-            const bool good = overflow == overflows_.end() ? levelItem(records[i], item)
-                                                           : fail(overflow->second.field, overflow->second.what);
-            if (good)
-                result.items[i] = std::move(item);
-            else
-                result.refused.push_back({record_, error_});
-        }
-        return true;
+struct JsonAccess {
+    using Value = json;
+    static bool isObject(const json& v) { return v.is_object(); }
+    static bool isArray(const json& v) { return v.is_array(); }
+    static bool isNumber(const json& v) { return v.is_number(); }
+    static bool isWholeNumber(const json& v) { return v.is_number_integer(); }
+    static bool isUnsigned(const json& v) { return v.is_number_unsigned(); }
+    static bool isText(const json& v) { return v.is_string(); }
+    static bool isTrueOrFalse(const json& v) { return v.is_boolean(); }
+    static const json* member(const json& object, const char* key) {
+        const auto it = object.find(key);
+        return it == object.end() ? nullptr : &*it;
     }
+    static size_t count(const json& array) { return array.size(); }
+    static const json& element(const json& array, size_t index) { return array[index]; }
+    static double asDouble(const json& v) { return v.get<double>(); }
+    static uint64_t asUnsigned(const json& v) { return v.get<uint64_t>(); }
+    static int64_t asSigned(const json& v) { return v.get<int64_t>(); }
+    static std::string asText(const json& v) { return v.get<std::string>(); }
+    static bool asBool(const json& v) { return v.get<bool>(); }
+};
 
-private:
-    bool fail(const std::string& field, const std::string& what) {
-        error_ = kRefused + file_;
-        if (record_ >= 0) error_ += ", record " + std::to_string(record_);
-        error_ += ", field " + field + ": " + what;
+// The whole document's records; false when the file as a whole is no container, and
+// `result.error` then says why.
+bool checkContainer(const json& doc, const std::string& fileName, const SlotLayout& layout,
+                    const std::map<int, Overflow>& overflows, LevelFileResult& result) {
+    level_records::RecordChecker<JsonAccess> checker(fileName, layout);
+    if (!doc.is_object() || !doc.contains("levelItems") || !doc["levelItems"].is_array()) {
+        checker.fail("levelItems", "missing, or not a list of records");
+        result.error = checker.error();
         return false;
     }
-
-    bool vec3(const json& parent, const std::string& key, const std::string& field, Vec3& out) {
-        const auto it = parent.find(key);
-        if (it == parent.end()) return fail(field, "missing");
-        const json& v = *it;
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            return fail(field, "not a list of three numbers");
-        float xyz[3];
-        for (size_t i = 0; i < 3; ++i) {
-            // Range first: a double beyond the float range has no float value to convert to.
-            const double d = v[i].get<double>();
-            if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) return fail(field, "out of the single-precision range");
-            xyz[i] = float(d);
+    const json& records = doc["levelItems"];
+    if (records.size() != size_t(kRecordsPerContainer)) {
+        checker.fail("levelItems", std::to_string(records.size()) + " records, a container holds " +
+                                       std::to_string(kRecordsPerContainer));
+        result.error = checker.error();
+        return false;
+    }
+    result.items.resize(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        LevelItem item;
+        const auto overflow = overflows.find(int(i));
+        bool good;
+        if (overflow == overflows.end()) {
+            good = checker.record(records[i], int(i), item);
+        } else {
+            checker.setRecord(int(i));
+            good = checker.fail(overflow->second.field, overflow->second.what);
         }
-        out = {xyz[0], xyz[1], xyz[2]};
-        return true;
+        if (good)
+            result.items[i] = std::move(item);
+        else
+            result.refused.push_back({int(i), checker.error()});
     }
-
-    bool int32(const json& parent, const std::string& key, const std::string& field, int32_t& out) {
-        const auto it = parent.find(key);
-        if (it == parent.end()) return fail(field, "missing");
-        if (!it->is_number_integer()) return fail(field, "not a whole number");
-        // An unsigned value above the signed 64-bit range would wrap if read as signed.
-        const bool tooLarge = it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max());
-        const int64_t v = tooLarge ? 0 : it->get<int64_t>();
-        if (tooLarge || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-            return fail(field, "outside the 32-bit range");
-        out = int32_t(v);
-        return true;
-    }
-
-    bool text(const json& parent, const std::string& key, const std::string& field, std::string& out) {
-        const auto it = parent.find(key);
-        if (it == parent.end()) return fail(field, "missing");
-        if (!it->is_string()) return fail(field, "not a text");
-        out = it->get<std::string>();
-        return true;
-    }
-
-    bool boolean(const json& parent, const std::string& key, const std::string& field, bool& out) {
-        const auto it = parent.find(key);
-        if (it == parent.end()) return fail(field, "missing");
-        if (!it->is_boolean()) return fail(field, "not true or false");
-        out = it->get<bool>();
-        return true;
-    }
-
-    bool levelItem(const json& r, LevelItem& item) {
-        if (!r.is_object()) return fail("(record)", "not an object");
-        if (!vec3(r, "bottom_position", "bottom_position", item.bottom_position) ||
-            !vec3(r, "bottom_rotation", "bottom_rotation", item.bottom_rotation) ||
-            !vec3(r, "bottom_scale", "bottom_scale", item.bottom_scale))
-            return false;
-        const auto it = r.find("buckets");
-        if (it == r.end() || !it->is_array()) return fail("buckets", "missing, or not a list");
-        std::set<int32_t> ids;
-        size_t balls = 0;
-        for (size_t b = 0; b < it->size(); ++b) {
-            LevelBucket bucket;
-            if (!levelBucket((*it)[b], "buckets[" + std::to_string(b) + "]", bucket)) return false;
-            if (!ids.insert(bucket.bucket_id).second)
-                return fail("buckets[" + std::to_string(b) + "].bucket_id",
-                            "bucket_id " + std::to_string(bucket.bucket_id) + " is used twice in the level");
-            balls += bucket.balls.size();
-            item.buckets.push_back(std::move(bucket));
-        }
-        // A board without balls has nothing to sort and would never be finished.
-        if (item.buckets.empty()) return fail("buckets", "no buckets, so the level could never be finished");
-        if (balls == 0) return fail("buckets", "no balls in any bucket, so the level could never be finished");
-        return true;
-    }
-
-    bool levelBucket(const json& j, const std::string& at, LevelBucket& bucket) {
-        if (!j.is_object()) return fail(at, "not an object");
-        if (!text(j, "name", at + ".name", bucket.name) || !boolean(j, "isBlank", at + ".isBlank", bucket.isBlank) ||
-            !int32(j, "bucket_id", at + ".bucket_id", bucket.bucket_id) ||
-            !vec3(j, "position", at + ".position", bucket.position) || !vec3(j, "scale", at + ".scale", bucket.scale))
-            return false;
-        const auto it = j.find("balls");
-        if (it == j.end() || !it->is_array()) return fail(at + ".balls", "missing, or not a list");
-        if (it->size() > size_t(kMaxBallsPerBucket))
-            return fail(at + ".balls", std::to_string(it->size()) + " balls, a bucket holds at most " +
-                                           std::to_string(kMaxBallsPerBucket));
-        for (size_t k = 0; k < it->size(); ++k) {
-            LevelBucketBall ball;
-            if (!levelBall((*it)[k], at + ".balls[" + std::to_string(k) + "]", bucket, int(k), ball)) return false;
-            bucket.balls.push_back(std::move(ball));
-        }
-        return true;
-    }
-
-    bool levelBall(const json& j, const std::string& at, const LevelBucket& bucket, int slot, LevelBucketBall& ball) {
-        if (!j.is_object()) return fail(at, "not an object");
-        if (!text(j, "name", at + ".name", ball.name) || !int32(j, "bucket_id", at + ".bucket_id", ball.bucket_id) ||
-            !int32(j, "color", at + ".color", ball.color) || !vec3(j, "pos", at + ".pos", ball.pos) ||
-            !vec3(j, "sca", at + ".sca", ball.sca))
-            return false;
-        if (ball.bucket_id != bucket.bucket_id)
-            return fail(at + ".bucket_id", "ball says bucket " + std::to_string(ball.bucket_id) +
-                                               ", but its bucket's bucket_id is " + std::to_string(bucket.bucket_id));
-        if (ball.color < 1 || ball.color > 12)
-            return fail(at + ".color", "colour " + std::to_string(ball.color) + " is outside 1..12");
-        // Slot k from the bottom rests at entry 3 - k of the bucket's points.
-        const Vec3 expected = bucket.position + mul(bucket.scale, layout_.points[size_t(3 - slot)]);
-        const Vec3 d = ball.pos - expected;
-        const float tol = layout_.tolerance;
-        if (std::fabs(d.x) > tol || std::fabs(d.y) > tol || std::fabs(d.z) > tol) {
-            std::ostringstream what;
-            what << "position (" << ball.pos.x << ", " << ball.pos.y << ", " << ball.pos.z << ") is not on slot "
-                 << slot << " at (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
-            return fail(at + ".pos", what.str());
-        }
-        return true;
-    }
-
-    std::string file_;
-    const SlotLayout& layout_;
-    const std::map<int, Overflow>& overflows_;  // by record
-    int record_ = -1;
-    std::string error_;
-};
+    return true;
+}
 
 // Blanks out the number at which `tracker` stopped, so the reader can go past it.
 bool blankOutNumber(std::string& text, const PathTracker& tracker) {
@@ -328,6 +220,11 @@ LevelFileResult unreadableLevelContainer(const std::string& fileName, const std:
 }
 
 LevelFileResult parseLevelContainer(std::string_view text, const std::string& fileName, const SlotLayout& layout) {
+    if (std::optional<LevelFileResult> quick = readLevelContainerQuickly(text, fileName, layout)) return std::move(*quick);
+    return readLevelContainerFully(text, fileName, layout);
+}
+
+LevelFileResult readLevelContainerFully(std::string_view text, const std::string& fileName, const SlotLayout& layout) {
     LevelFileResult result;
     std::map<int, Overflow> overflows;  // records holding a number no double can hold
     std::string mended;
@@ -364,8 +261,7 @@ LevelFileResult parseLevelContainer(std::string_view text, const std::string& fi
         overflows.emplace(int(at[1].index), Overflow{field.empty() ? "(record)" : field, what});
     }
     try {
-        RecordChecker checker(fileName, layout, overflows);
-        if (!checker.container(doc, result)) result.items.clear();
+        if (!checkContainer(doc, fileName, layout, overflows, result)) result.items.clear();
     } catch (const std::exception& e) {
         // Every field is checked before it is read; this is the last line of defence.
         result = {};

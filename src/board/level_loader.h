@@ -41,7 +41,8 @@ struct LevelFileResult {
     std::string firstError() const;
 };
 
-// `fileName` only names the file in the messages.
+// `fileName` only names the file in the messages. The quick reader reads it where it can, the full
+// JSON reader everything else, with the same result (level_container_readers.h).
 LevelFileResult parseLevelContainer(std::string_view text, const std::string& fileName, const SlotLayout& layout);
 
 // The whole file refused because it could not be read: "Level data refused: NAME: cannot be opened
