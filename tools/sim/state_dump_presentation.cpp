@@ -8,6 +8,7 @@
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "presentation/color_screen_fade_in_camera.h"
+#include "presentation/first_move_hand.h"
 #include "presentation/main_menu_ball_controller.h"
 #include "presentation/tutorial_manager.h"
 
@@ -42,6 +43,18 @@ Json tutorial(const TutorialManager& tm) {
             {"bucket", tm.bucket ? Json(tm.bucket->object().name()) : Json(nullptr)}};
 }
 
+// The hand that shows the first move of the first board after the tutorial.
+Json firstMoveHand(const FirstMoveHand& fm) {
+    const SceneObject* h = fm.hand.get();
+    const Image* image = h ? h->getComponent<Image>() : nullptr;
+    const auto move = fm.move();
+    return {{"state", fm.state()},
+            {"move", move ? Json{{"from", move->from}, {"to", move->to}} : Json(nullptr)},
+            {"active", h ? Json(h->activeSelf()) : Json(nullptr)},
+            {"bucket", fm.pointedBucket() >= 0 ? Json(fm.pointedBucket()) : Json(nullptr)},
+            {"sprite", image ? Json(image->sprite) : Json(nullptr)}};
+}
+
 }  // namespace
 
 void dumpPresentation(Json& j, Engine& engine, const script::GameView& view) {
@@ -49,6 +62,8 @@ void dumpPresentation(Json& j, Engine& engine, const script::GameView& view) {
     Scene& scene = engine.scene();
     const TutorialManager* tm = findAny<TutorialManager>(scene);
     j["tutorial"] = tm ? tutorial(*tm) : Json(nullptr);
+    const FirstMoveHand* firstMove = findAny<FirstMoveHand>(scene);
+    j["firstMoveHand"] = firstMove ? firstMoveHand(*firstMove) : Json(nullptr);
 
     const Background* bg = gm ? gm->bg.get() : findAny<Background>(scene);
     j["background"] = bg ? Json{{"color", color(bg->currentColor())},
