@@ -51,6 +51,23 @@ TEST(CompletionPanel, DimsTheSolvedBoardAndKeepsEveryPressFromIt) {
     ASSERT_TRUE(run.level());
     EXPECT_TRUE(run.level()->object().activeInHierarchy());
 
+    // The card holds the caption, the results and the bar; the board shows below it, over the
+    // next-level button.
+    const int w = run.engine().screenWidth(), h = run.engine().screenHeight();
+    const auto rectOf = [&](const char* name) {
+        Rect r;
+        const SceneObject* o = run.engine().scene().find(name);
+        EXPECT_TRUE(o && uiScreenRect(*o, w, h, r)) << name;
+        return r;
+    };
+    const Rect card = rectOf("completionCard");
+    for (const char* inside : {"completionBalls", "LevelStringEndUI", "completionMovesText", "RewardBar",
+                               "finish_rewarded_coin_text"}) {
+        const Rect r = rectOf(inside);
+        EXPECT_TRUE(r.y >= card.y && r.y + r.h <= card.y + card.h) << inside;
+    }
+    EXPECT_GT(rectOf("NextLevelCaption").y - (card.y + card.h), h / 5) << "room for the board between";
+
     // A press where the screen shows a tube goes to the backdrop, not to the board.
     const Camera* camera = run.engine().scene().findComponent<Camera>();
     ASSERT_TRUE(camera);

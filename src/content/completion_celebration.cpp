@@ -56,7 +56,7 @@ void CompletionBalls::place(SceneObject& ball, float x, float y) const {
 }
 
 void buildCompletionCelebration(Scene& scene, SceneObject& screen, GameManager& gm) {
-    SceneObject& row = placed(scene, "completionBalls", screen, {0.5f, 0.105f}, {0, 0}, {1000, 100});
+    SceneObject& row = placed(scene, "completionBalls", screen, {0.5f, 0.118f}, {0, 0}, {1000, 100});
     CompletionBalls& celebration = row.addComponent<CompletionBalls>();
     celebration.gm = &gm;
     for (int i = 0; i < kSlots; ++i) {

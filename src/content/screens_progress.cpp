@@ -49,7 +49,7 @@ void completionScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     SceneObject& screen = panel(scene, "UiNextLevel", canvas);
     gm.UiNextLevel = &screen;
     if (Image* dim = screen.getComponent<Image>()) dim->color = kCompletionDim;
-    Image& card = placed(scene, "completionCard", screen, {0.5f, 0.283f}, {0, 0}, {960, 800}).addComponent<Image>();
+    Image& card = placed(scene, "completionCard", screen, {0.5f, 0.29f}, {0, 0}, {960, 820}).addComponent<Image>();
     card.color = kCompletionCardColor;
     card.cornerRadius = 56;
     buildCompletionCelebration(scene, screen, gm);
