@@ -3,11 +3,13 @@
 #include "app/game_manager.h"
 #include "backends/script/game_view.h"
 #include "board/bucket.h"
+#include "content/completion_celebration.h"
 #include "platform/engine.h"
 #include "platform/float_text.h"
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "presentation/color_screen_fade_in_camera.h"
+#include "presentation/completed_tube_caps.h"
 #include "presentation/first_move_hand.h"
 #include "presentation/main_menu_ball_controller.h"
 #include "presentation/tutorial_manager.h"
@@ -55,6 +57,19 @@ Json firstMoveHand(const FirstMoveHand& fm) {
             {"sprite", image ? Json(image->sprite) : Json(nullptr)}};
 }
 
+// The finished level's celebration: the completion card's hopping balls and the completed tubes' caps.
+Json celebration(Scene& scene, const script::GameView& view) {
+    const content::CompletionBalls* balls = findAny<content::CompletionBalls>(scene);
+    const CompletedTubeCaps* caps = findAny<CompletedTubeCaps>(scene);
+    Json capped = Json::array();
+    if (caps) {
+        const std::vector<const Bucket*> buckets = view.buckets();
+        for (size_t i = 0; i < buckets.size(); ++i)
+            if (const SceneObject* cap = caps->capOf(*buckets[i]); cap && cap->activeSelf()) capped.push_back(i);
+    }
+    return {{"completionBalls", balls ? Json(balls->shown()) : Json(nullptr)}, {"tubeCaps", capped}};
+}
+
 }  // namespace
 
 void dumpPresentation(Json& j, Engine& engine, const script::GameView& view) {
@@ -64,6 +79,7 @@ void dumpPresentation(Json& j, Engine& engine, const script::GameView& view) {
     j["tutorial"] = tm ? tutorial(*tm) : Json(nullptr);
     const FirstMoveHand* firstMove = findAny<FirstMoveHand>(scene);
     j["firstMoveHand"] = firstMove ? firstMoveHand(*firstMove) : Json(nullptr);
+    j["celebration"] = celebration(scene, view);
 
     const Background* bg = gm ? gm->bg.get() : findAny<Background>(scene);
     j["background"] = bg ? Json{{"color", color(bg->currentColor())},
