@@ -1,6 +1,7 @@
 // Saved values outside their range: the game reads the first-run value instead, says so in one log
 // line per value, and leaves the stored value alone until it writes that key itself.
 #include "game_test_support.h"
+#include "presentation/first_move_hand.h"
 #include "platform/widgets.h"
 #include "presentation/haptics.h"
 #include "progress/saved_values.h"
@@ -106,6 +107,8 @@ TEST(SavedValues, FirstRunValuesAgreeWithTheFirstRunRoutine) {
     for (const auto& [key, value] : fresh.store.all()) {
         // No range: a marker, and a total that lies in 0..99 only between levels.
         if (key == "installed" || key == "rewarded_percent_total") continue;
+        // Not a first-run value: the hand-over marks the tutorial seen once it shows.
+        if (key == FirstMoveHand::kKey) continue;
         // The tutorial has started and stored its 1 since.
         EXPECT_EQ(firstRunValueOf(key), key == "tutorial_done" ? 0 : value) << key;
     }

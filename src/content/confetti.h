@@ -1,5 +1,5 @@
-// The level-end celebration: a burst of confetti that rises from the board and drifts down.
-// It plays each time its object is switched on.
+// The level-end celebration: a burst of confetti in the finished board's colours that rises from
+// the board and drifts down. It plays each time its object is switched on.
 #pragma once
 
 #include <vector>
@@ -20,6 +20,8 @@ public:
     void collectParticles(std::vector<ParticleDraw>& out) const override;
     const char* kindName() const override { return "ConfettiBurst"; }
     size_t alive() const { return pieces_.size(); }
+    // The colours the pieces are drawn from: the board's ball colours and white.
+    std::vector<Color> palette() const;
 
 private:
     struct Piece {

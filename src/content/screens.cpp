@@ -44,9 +44,11 @@ Screens buildScreens(Scene& scene, GameManager& gm) {
     tutorial.getComponent<UiRect>()->stretch();
     tutorial.setActive(false);
     s.uiTutorial = &tutorial;
-    // It stands on the white floor: dark ink reads there, white would not.
-    TextLabel& hint = label(scene, "TutorialHint", tutorial, {0.5f, 0.85f}, {0, 0}, {900, 200},
-                            "Tap a tube to lift its top ball,\nthen tap a tube to drop it.", 52);
+    // It stands on the white floor: dark ink reads there, white would not. The board plays itself
+    // and takes no tap, so the caption says what the hand shows rather than asking for taps; the
+    // player's own first board then gets the hand on its first move (FirstMoveHand).
+    TextLabel& hint = label(scene, "TutorialHint", tutorial, {0.5f, 0.85f}, {0, 0}, {900, 230},
+                            "Watch: lift the top ball,\nthen drop it on its colour\nor into an empty tube.", 52);
     hint.color = {0.07f, 0.16f, 0.33f, 1};
 
     SceneObject& damaged = panel(scene, "LevelDataDamaged", canvas);

@@ -5,6 +5,7 @@
 // they hold on any window from 1:2 portrait to 2:1 landscape.
 #include "app/game_manager.h"
 #include "content/assets.h"
+#include "content/completion_celebration.h"
 #include "content/screens.h"
 #include "content/theme_in_use.h"
 #include "content/theme_thumbnails.h"
@@ -22,6 +23,10 @@ namespace {
 
 constexpr Color kTileColor{0.13f, 0.18f, 0.30f, 1};
 constexpr Color kHighlightColor{1.0f, 0.85f, 0.2f, 0.55f};
+// The completion screen dims the solved board rather than hiding it; its card stays opaque enough
+// that the results read on any board.
+constexpr Color kCompletionDim{0.02f, 0.04f, 0.10f, 0.62f};
+constexpr Color kCompletionCardColor{0.05f, 0.09f, 0.16f, 0.96f};
 
 void closeOnPress(Button& b, SceneObject& panelObject) {
     onPress(b, [target = Ref<SceneObject>(&panelObject)] {
@@ -37,10 +42,18 @@ SceneObject& offer(Scene& scene, const std::string& name, SceneObject& parent) {
     return o;
 }
 
+// The completion screen is a card over the solved board: the whole window dimmed (and every press
+// kept from the board), the card behind the caption, the results and the reward bar, and the board
+// showing through below it, under the next-level caption and button.
 void completionScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     SceneObject& screen = panel(scene, "UiNextLevel", canvas);
     gm.UiNextLevel = &screen;
-    gm.LevelStringEndUI = &label(scene, "LevelStringEndUI", screen, {0.5f, 0.19f}, {0, 0}, {800, 300}, "", 80);
+    if (Image* dim = screen.getComponent<Image>()) dim->color = kCompletionDim;
+    Image& card = placed(scene, "completionCard", screen, {0.5f, 0.29f}, {0, 0}, {960, 820}).addComponent<Image>();
+    card.color = kCompletionCardColor;
+    card.cornerRadius = 56;
+    buildCompletionCelebration(scene, screen, gm);
+    gm.LevelStringEndUI = &label(scene, "LevelStringEndUI", screen, {0.5f, 0.205f}, {0, 0}, {800, 280}, "", 80);
 
     // The reward bar: a dark track, the gold fill the animation grows, a gift at its end.
     SceneObject& bar = placed(scene, "RewardBar", screen, {0.5f, 0.39f}, {-40, 0}, {700, 72});
@@ -63,15 +76,15 @@ void completionScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     pa.percentText = &percent;
     gm.finish_rewarded_percent_text = &percent;
 
-    placed(scene, "RewardCoinIcon", screen, {0.5f, 0.47f}, {-90, 0}, {84, 84}).addComponent<Image>().sprite = "coin";
-    TextLabel& coins = label(scene, "finish_rewarded_coin_text", screen, {0.5f, 0.47f}, {60, 0}, {200, 84}, "", 64);
+    placed(scene, "RewardCoinIcon", screen, {0.5f, 0.45f}, {-90, 0}, {84, 84}).addComponent<Image>().sprite = "coin";
+    TextLabel& coins = label(scene, "finish_rewarded_coin_text", screen, {0.5f, 0.45f}, {60, 0}, {200, 84}, "", 64);
     coins.color = kCoinColor;
     coins.align = TextAlign::Left;
     gm.finish_rewarded_coin_text = &coins;
 
     // A caption of its own: the tutorial's start writes its greeting into both next-level captions,
     // and one of them is the next-level button's, so this one must not be the other.
-    label(scene, "NextLevelCaption", screen, {0.5f, 0.56f}, {0, 0}, {900, 70}, "Ready for the next one?", 44);
+    label(scene, "NextLevelCaption", screen, {0.5f, 0.765f}, {0, 0}, {900, 70}, "Ready for the next one?", 44);
 
     // The balance, top right as on the play screen, counting up as the level's coins and a
     // rewarded ad's coins are paid.
@@ -100,7 +113,7 @@ void completionScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
         if (g && b) g->GetFreeItem(*b);
     });
 
-    Button& next = button(scene, "uiNextLevelButton", screen, {0.5f, 0.8f}, {0, 0}, {620, 150}, "", kButtonColor);
+    Button& next = button(scene, "uiNextLevelButton", screen, {0.5f, 0.84f}, {0, 0}, {620, 150}, "", kButtonColor);
     next.addAction(gm.object(), "LoadNextLevel");
     next.object().setActive(false);
     gm.uiNextLevelButton = &next.object();

@@ -16,6 +16,7 @@
 #include "content/world_pinned_ui.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
+#include "presentation/first_move_hand.h"
 #include "presentation/hand.h"
 #include "presentation/tutorial_manager.h"
 
@@ -107,6 +108,28 @@ void buildTutorial(Scene& scene, GameManager& gm, SceneObject& board, SceneObjec
     handObject.addComponent<Hand>().tm = &tm;
     handObject.setActive(false);
     tm.hand = &handObject;
+
+    if (SceneObject* canvas = overlay.parent()) buildFirstMoveHand(scene, gm, *canvas);
+}
+
+void buildFirstMoveHand(Scene& scene, GameManager& gm, SceneObject& canvas) {
+    // The guide stays active (it watches the board); only its image shows and hides.
+    SceneObject& guide = scene.createObject("firstMoveHand", &canvas);
+    guide.addComponent<UiRect>().stretch();
+    FirstMoveHand& firstMove = guide.addComponent<FirstMoveHand>();
+    firstMove.gm = &gm;
+    firstMove.pressOffset = kPressOffset;
+
+    SceneObject& image = scene.createObject("firstMoveHandImage", &guide);
+    image.addComponent<UiRect>();
+    Image& picture = image.addComponent<Image>();
+    picture.sprite = firstMove.h1;
+    picture.color = {1.0f, 0.93f, 0.82f, 1};  // the tutorial's hand, the same size and fingertip
+    WorldPinnedUi& pin = image.addComponent<WorldPinnedUi>();
+    pin.size = {230, 230};
+    pin.pivot = {0.44f, 0.06f};
+    image.setActive(false);
+    firstMove.hand = &image;
 }
 
 }  // namespace bs::content

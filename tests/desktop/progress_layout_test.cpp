@@ -107,6 +107,8 @@ TEST(PlayScreenLayout, FitsEveryWindowFromPortraitToLandscapeWithTenDigits) {
 void widgetsOf(const SceneObject& o, int w, int h, std::vector<Box>& out) {
     for (const SceneObject* c : o.children()) {
         if (!c->activeSelf() || !c->getComponent<UiRect>()) continue;
+        // A card drawn behind a screen's widgets is their backdrop, not one of them.
+        if (c->name().ends_with("Card") && c->children().empty()) continue;
         const TextLabel* t = c->getComponent<TextLabel>();
         Rect r;
         uiScreenRect(*c, w, h, r);

@@ -35,10 +35,30 @@ TEST_F(ProgressPixels, CompletionScreenShowsAfterASolvedLevel) {
     ASSERT_EQ(after.width, kWidth);
     ASSERT_EQ(before.width, kWidth);
 
-    // The screen covers the board: dark everywhere but its own widgets.
-    int dark = after.count(0, kHeight, [](const Hsv& c) { return c.v < 0.3f; });
-    EXPECT_GT(dark, kWidth * kHeight / 2);
-    EXPECT_LT(before.count(0, kHeight, [](const Hsv& c) { return c.v < 0.3f; }), kWidth * kHeight / 10);
+    // The screen is a card over the solved board: below the card the board shows through, dimmed.
+    // The white floor is gone from there, and the red balls of the first tube are still red, only
+    // darker than while the level was played.
+    const int boardTop = kHeight * 52 / 100, boardBottom = kHeight * 3 / 4;
+    const auto bright = [](const Hsv& c) { return c.v > 0.85f && c.s < 0.2f; };
+    EXPECT_GT(before.count(boardTop, boardBottom, bright), kWidth * (boardBottom - boardTop) / 3) << "the floor, in play";
+    EXPECT_LT(after.count(boardTop, boardBottom, bright), kWidth * (boardBottom - boardTop) / 50) << "dimmed";
+    const auto red = [](const Hsv& c) { return c.s > 0.45f && c.v > 0.12f && hueNear(c.h, 357, 12); };
+    const auto meanValue = [&](const Picture& p) {
+        double sum = 0;
+        int n = 0;
+        for (int y = boardTop; y < boardBottom; ++y)
+            for (int x = 0; x < kWidth / 2; ++x)
+                if (const Hsv c = p.at(x, y); red(c)) sum += c.v, ++n;
+        return std::pair<int, double>{n, n ? sum / n : 0};
+    };
+    const auto [redBefore, valueBefore] = meanValue(before);
+    const auto [redAfter, valueAfter] = meanValue(after);
+    EXPECT_GT(redAfter, 3000) << "the solved tube's balls show behind the screen";
+    EXPECT_GT(redBefore, 3000);
+    EXPECT_LT(valueAfter, valueBefore * 0.75) << "and are dimmed";
+    // The board's colours celebrate on the card: a row of its balls above the caption, red among them.
+    EXPECT_GT(after.count(kHeight * 57 / 1000, kHeight * 13 / 100, red), 400);
+    EXPECT_LT(before.count(kHeight * 57 / 1000, kHeight * 13 / 100, red), 60);
 
     // The reward bar, filled to 18 %: gold from the track's left end over about a fifth of it (the
     // gift star at its right end is gold too, and left out).

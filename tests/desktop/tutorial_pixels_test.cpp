@@ -1,15 +1,21 @@
 // Real pixels of the first run: the desktop game draws the tutorial in an Xvfb window with software
-// GL, and the hand must show over the tube it presses. Where that tube is on screen comes from the
-// same scene run headless in this process, at the same window size.
+// GL, and the hand must show over the tube it presses; then, on the first board the player plays,
+// the first-move hand over the tube of that board's first move. Where the tubes are on screen comes
+// from the same scene run headless in this process, at the same window size.
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/game_manager.h"
 #include "backends/boot/boot_game.h"
+#include "backends/common/folder_assets.h"
 #include "backends/headless/headless_host.h"
+#include "board/bucket.h"
+#include "board/level_manager.h"
 #include "content/game_setup.h"
+#include "platform/preference_store.h"
 #include "platform/render_components.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
@@ -124,6 +130,63 @@ TEST_F(TutorialPixels, HintReadsAgainstTheFloor) {
     const float ink = picture.darkShare(layout.hint, 0.35f);
     EXPECT_GT(ink, 0.04f) << "letters in dark ink";
     EXPECT_LT(ink, 0.5f) << "and letters, not a dark box";
+}
+
+// The first board after the tutorial (fixture level 1: [1,1,1,2] [2,2,2,3] [3,3,3,1] and an empty
+// tube), with the hand-over due or already done.
+std::vector<std::string> firstBoard(int handState) {
+    return {"pref installed 1",      "pref tutorial_done 1", "pref level 1", "pref hasRated 1",
+            "pref first_move_hand " + std::to_string(handState), "launch", "advance 0.6"};
+}
+
+// Screen x of the middles of the fixture level's tubes, headless at the window's size.
+std::vector<float> fixtureTubeColumns(int level) {
+    MemoryPreferenceStore store;
+    for (const auto& [key, value] : std::vector<std::pair<std::string, int>>{
+             {"installed", 1}, {"tutorial_done", 1}, {"level", level}, {"hasRated", 1}})
+        store.write(key, value);
+    HeadlessHost host(60, &store);
+    GameBoot boot;
+    boot.seed = 1;
+    boot.width = kWidth;
+    boot.height = kHeight;
+    auto assets = std::make_shared<FolderAssets>(std::filesystem::path(BALLSORT_FIXTURE_LEVELS).parent_path());
+    assets->mount("levels", BALLSORT_FIXTURE_LEVELS);
+    boot.assets = assets;
+    bootGame(host.engine(), boot);
+    host.frames(2);
+    Scene& scene = host.engine().scene();
+    const Camera* camera = scene.findComponent<Camera>();
+    std::vector<float> columns;
+    const SceneObject* controller = scene.find("GameManager");
+    const GameManager* gm = controller ? controller->getComponent<GameManager>() : nullptr;
+    const LevelManager* board = gm ? gm->levelManager() : nullptr;
+    for (const Ref<Bucket>& bucket : board ? board->buckets : std::vector<Ref<Bucket>>{}) {
+        float x = -1, y = -1;
+        if (camera && bucket) camera->worldToScreen(bucket->object().position() + Vec3{0, 2, 0}, kWidth, kHeight, x, y);
+        columns.push_back(x);
+    }
+    return columns;
+}
+
+class FirstMoveHandPixels : public test::ScreenshotTest {
+protected:
+    FirstMoveHandPixels() : ScreenshotTest("ballsort_first_move_hand_pixels_", onFixtureLevels(BALLSORT_FIXTURE_LEVELS)) {}
+};
+
+TEST_F(FirstMoveHandPixels, ShowsOverTheFirstMovesTubeUntilThatMoveIsMade) {
+    const std::vector<float> tubes = fixtureTubeColumns(1);
+    ASSERT_EQ(tubes.size(), 4u);
+    const Picture due(screenshot("due", firstBoard(1)));
+    const Picture done(screenshot("done", firstBoard(2)));
+    // Cream pixels the hand adds to a tube's column (an orange ball's highlight is cream too, in both).
+    const auto added = [&](float x) {
+        const auto column = [x](const Picture& p) { return p.handPixels(int(x) - 45, 250, int(x) + 45, 880); };
+        return column(due) - column(done);
+    };
+    // The first move of its shortest solution lifts from the second tube.
+    EXPECT_GT(added(tubes[1]), 400) << "the hand over the source tube";
+    for (size_t other : {size_t(0), size_t(2), size_t(3)}) EXPECT_LT(std::abs(added(tubes[other])), 40) << "tube " << other;
 }
 
 }  // namespace

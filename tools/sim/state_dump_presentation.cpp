@@ -3,11 +3,14 @@
 #include "app/game_manager.h"
 #include "backends/script/game_view.h"
 #include "board/bucket.h"
+#include "content/completion_celebration.h"
 #include "platform/engine.h"
 #include "platform/float_text.h"
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "presentation/color_screen_fade_in_camera.h"
+#include "presentation/completed_tube_caps.h"
+#include "presentation/first_move_hand.h"
 #include "presentation/main_menu_ball_controller.h"
 #include "presentation/tutorial_manager.h"
 
@@ -42,6 +45,31 @@ Json tutorial(const TutorialManager& tm) {
             {"bucket", tm.bucket ? Json(tm.bucket->object().name()) : Json(nullptr)}};
 }
 
+// The hand that shows the first move of the first board after the tutorial.
+Json firstMoveHand(const FirstMoveHand& fm) {
+    const SceneObject* h = fm.hand.get();
+    const Image* image = h ? h->getComponent<Image>() : nullptr;
+    const auto move = fm.move();
+    return {{"state", fm.state()},
+            {"move", move ? Json{{"from", move->from}, {"to", move->to}} : Json(nullptr)},
+            {"active", h ? Json(h->activeSelf()) : Json(nullptr)},
+            {"bucket", fm.pointedBucket() >= 0 ? Json(fm.pointedBucket()) : Json(nullptr)},
+            {"sprite", image ? Json(image->sprite) : Json(nullptr)}};
+}
+
+// The finished level's celebration: the completion card's hopping balls and the completed tubes' caps.
+Json celebration(Scene& scene, const script::GameView& view) {
+    const content::CompletionBalls* balls = findAny<content::CompletionBalls>(scene);
+    const CompletedTubeCaps* caps = findAny<CompletedTubeCaps>(scene);
+    Json capped = Json::array();
+    if (caps) {
+        const std::vector<const Bucket*> buckets = view.buckets();
+        for (size_t i = 0; i < buckets.size(); ++i)
+            if (const SceneObject* cap = caps->capOf(*buckets[i]); cap && cap->activeSelf()) capped.push_back(i);
+    }
+    return {{"completionBalls", balls ? Json(balls->shown()) : Json(nullptr)}, {"tubeCaps", capped}};
+}
+
 }  // namespace
 
 void dumpPresentation(Json& j, Engine& engine, const script::GameView& view) {
@@ -49,6 +77,9 @@ void dumpPresentation(Json& j, Engine& engine, const script::GameView& view) {
     Scene& scene = engine.scene();
     const TutorialManager* tm = findAny<TutorialManager>(scene);
     j["tutorial"] = tm ? tutorial(*tm) : Json(nullptr);
+    const FirstMoveHand* firstMove = findAny<FirstMoveHand>(scene);
+    j["firstMoveHand"] = firstMove ? firstMoveHand(*firstMove) : Json(nullptr);
+    j["celebration"] = celebration(scene, view);
 
     const Background* bg = gm ? gm->bg.get() : findAny<Background>(scene);
     j["background"] = bg ? Json{{"color", color(bg->currentColor())},
