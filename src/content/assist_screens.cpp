@@ -145,12 +145,16 @@ PlayAssist& buildAssistControls(Scene& scene, SceneObject& canvas, GameManager& 
     assist.history = &history;
     holder.addComponent<LevelSelect>();
 
-    assist.movesLabel = &label(scene, "movesLabel", canvas, {0, 0}, {140, 480}, {240, 60}, "Moves 0", 44);
-    Button& undo = button(scene, "undoButton", canvas, {0, 0}, {140, 390}, {240, 90}, "Undo", kQuietButtonColor, 44);
+    // On a pill: it may stand over the water or the white floor.
+    Image& movesBack = placed(scene, "movesLabelPill", canvas, {0, 0}, {140, 700}, {240, 64}).addComponent<Image>();
+    movesBack.color = kHudPillColor;
+    movesBack.cornerRadius = 32;
+    assist.movesLabel = &label(scene, "movesLabel", canvas, {0, 0}, {140, 700}, {240, 60}, "Moves 0", 44);
+    Button& undo = button(scene, "undoButton", canvas, {0, 0}, {140, 590}, {240, 150}, "Undo", kQuietButtonColor, 48);
     undo.addAction(holder, "Undo");
-    Button& hint = button(scene, "hintButton", canvas, {1, 0}, {-140, 370}, {240, 90}, "Hint", kQuietButtonColor, 44);
+    Button& hint = button(scene, "hintButton", canvas, {1, 0}, {-140, 530}, {240, 150}, "Hint", kQuietButtonColor, 48);
     hint.addAction(holder, "Hint");
-    Button& levels = button(scene, "levelsButton", canvas, {1, 0}, {-140, 270}, {240, 90}, "Levels", kQuietButtonColor, 44);
+    Button& levels = button(scene, "levelsButton", canvas, {1, 0}, {-140, 365}, {240, 150}, "Levels", kQuietButtonColor, 48);
     levels.addAction(holder, "Open");
     assist.sourceMark = &hintMark(scene, "hintSourceMark", canvas, "\xE2\x86\x91");
     assist.targetMark = &hintMark(scene, "hintTargetMark", canvas, "\xE2\x86\x93");

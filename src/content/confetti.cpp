@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/scene_object.h"
+#include "presentation/reduce_effects.h"
 
 namespace bs::content {
 
@@ -15,6 +16,8 @@ constexpr Vec3 kGravity{0, -9.0f, 0};
 
 void ConfettiBurst::onEnable() {
     pieces_.clear();
+    // With effects reduced the level still ends the same way, without the flying pieces.
+    if (reduceEffects(object().scene().engine())) return;
     const Vec3 origin = object().position();
     for (int i = 0; i < count; ++i) {
         const Vec3 spread = random_.insideUnitSphere();

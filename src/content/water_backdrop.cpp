@@ -1,14 +1,17 @@
 #include "content/water_backdrop.h"
 
+#include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "platform/water_surface.h"
 #include "presentation/background.h"
 #include "presentation/background_helper.h"
+#include "presentation/reduce_effects.h"
 
 namespace bs::content {
 
 void authorWaterBackdrop(SceneObject& water, Background& background) {
     water.addComponent<WaterSurface>();
+    water.addComponent<WaterMotion>();
     water.addComponent<BackgroundHelper>().target = &water;
     // Calm, clear waters: lagoon, deep sea, teal, evening violet-blue, glacier; every one keeps the
     // white floor and the ball colours readable in front of it.
@@ -20,6 +23,16 @@ void authorWaterBackdrop(SceneObject& water, Background& background) {
         {0.36f, 0.70f, 0.90f, 1},  // glacier
         {0.12f, 0.50f, 0.56f, 1},  // reef green-blue
     };
+}
+
+void WaterMotion::onUpdate() {
+    const float now = engine().time();
+    // The time spent with effects reduced is left out of the swell's clock.
+    if (started_ && reduceEffects(engine())) heldFor_ += now - lastTime_;
+    started_ = true;
+    lastTime_ = now;
+    if (WaterSurface* water = object().getComponent<WaterSurface>())
+        if (Material* m = water->material()) m->setFloat("_WaveTime", now - heldFor_);
 }
 
 }  // namespace bs::content
