@@ -146,15 +146,15 @@ PlayAssist& buildAssistControls(Scene& scene, SceneObject& canvas, GameManager& 
     holder.addComponent<LevelSelect>();
 
     // On a pill: it may stand over the water or the white floor.
-    Image& movesBack = placed(scene, "movesLabelPill", canvas, {0, 0}, {140, 700}, {240, 64}).addComponent<Image>();
+    Image& movesBack = placed(scene, "movesLabelPill", canvas, {0, 0}, {300, 225}, {180, 60}).addComponent<Image>();
     movesBack.color = kHudPillColor;
-    movesBack.cornerRadius = 32;
-    assist.movesLabel = &label(scene, "movesLabel", canvas, {0, 0}, {140, 700}, {240, 60}, "Moves 0", 44);
-    Button& undo = button(scene, "undoButton", canvas, {0, 0}, {140, 590}, {240, 150}, "Undo", kQuietButtonColor, 48);
+    movesBack.cornerRadius = 30;
+    assist.movesLabel = &label(scene, "movesLabel", canvas, {0, 0}, {300, 225}, {180, 56}, "Moves 0", 36);
+    Button& undo = button(scene, "undoButton", canvas, {0, 0}, {110, 260}, {180, 150}, "Undo", kQuietButtonColor, 40);
     undo.addAction(holder, "Undo");
-    Button& hint = button(scene, "hintButton", canvas, {1, 0}, {-140, 530}, {240, 150}, "Hint", kQuietButtonColor, 48);
+    Button& hint = button(scene, "hintButton", canvas, {1, 0}, {-110, 370}, {180, 150}, "Hint", kQuietButtonColor, 40);
     hint.addAction(holder, "Hint");
-    Button& levels = button(scene, "levelsButton", canvas, {1, 0}, {-140, 365}, {240, 150}, "Levels", kQuietButtonColor, 48);
+    Button& levels = button(scene, "levelsButton", canvas, {1, 0}, {-300, 205}, {170, 150}, "Levels", kQuietButtonColor, 40);
     levels.addAction(holder, "Open");
     assist.sourceMark = &hintMark(scene, "hintSourceMark", canvas, "\xE2\x86\x91");
     assist.targetMark = &hintMark(scene, "hintTargetMark", canvas, "\xE2\x86\x93");

@@ -5,6 +5,7 @@
 // they hold on any window from 1:2 portrait to 2:1 landscape.
 #include "app/game_manager.h"
 #include "content/assets.h"
+#include "content/panel_escape.h"
 #include "content/random_unlock_refusal.h"
 #include "content/screens.h"
 #include "content/theme_in_use.h"
@@ -309,6 +310,7 @@ void buildProgressScreens(Scene& scene, SceneObject& canvas, GameManager& gm) {
     themesScreen(scene, canvas, gm);
     supriseScreen(scene, canvas, gm);
     rateScreen(scene, canvas, gm);
+    canvas.addComponent<PanelEscape>();
 }
 
 }  // namespace bs::content

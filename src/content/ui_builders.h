@@ -27,7 +27,7 @@ inline constexpr Color kOfferColor{0.93f, 0.55f, 0.12f, 1};
 // Dark ink, for texts on the bright faces (the offers, the gold of the reward bar).
 inline constexpr Color kDarkInk{0.14f, 0.08f, 0.02f, 1};
 // Behind the play screen's labels over the water, whose colour changes from level to level.
-inline constexpr Color kHudPillColor{0.04f, 0.12f, 0.26f, 0.82f};
+inline constexpr Color kHudPillColor{0.06f, 0.10f, 0.20f, 0.85f};
 // The settings card's rows and their ON / OFF badges.
 inline constexpr Color kSettingsRowColor{0.18f, 0.42f, 0.72f, 1};
 inline constexpr Color kSettingsOnBadgeColor{0.10f, 0.50f, 0.24f, 1};

@@ -19,6 +19,7 @@
 #include "backends/web/page.h"
 #include "backends/windowed/theme_pictures.h"
 #include "content/assets.h"
+#include "content/panel_escape.h"
 #include "engine/host_event.h"
 #include "platform/log.h"
 #include "platform/open_url.h"
@@ -69,6 +70,7 @@ bool WebSession::initialise() {
     applyCanvasSize();  // the safe-area insets too
 
     input_.attach(canvas_);
+    back_.attach();
     probe_ = std::make_unique<WebProbe>(*engine_, canvas_);
     probe_->expose();
     EmscriptenVisibilityChangeEvent visibility;
@@ -110,6 +112,8 @@ void WebSession::frame(double nowMs) {
     const double startedMs = emscripten_get_now();
     if (canvas_.syncSize()) applyCanvasSize();  // a turned phone or a resized window: the game goes on
     for (const PageEvent& e : input_.take()) deliver(*engine_, e);
+    for (const PageEvent& e : backPresses_) deliver(*engine_, e);
+    backPresses_.clear();
     const double dt = lastFrameMs_ < 0 ? kFirstFrameSeconds : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
     lastFrameMs_ = nowMs;
     // The services' callbacks come in here, on the page's one thread, before the step that
@@ -119,6 +123,7 @@ void WebSession::frame(double nowMs) {
     remoteConfig_->pump(nowMs / 1000.0);
     analytics_->pump();
     engine_->step(float(dt));
+    back_.follow(content::escapeButton(engine_->scene()) != nullptr, backPresses_);
     engine_->buildDrawList(drawList_);
     renderer_.draw(drawList_);
     recordFrame(emscripten_get_now() - startedMs, engine_->preciseTime());
