@@ -122,15 +122,15 @@ void levelSelectScreen(Scene& scene, SceneObject& canvas, GameManager& gm, Level
     headerBack.color = kPanelColor;
     headerBack.blocksPresses = true;
     select.pageCaption = &label(scene, "levelsPageText", header, {0.5f, 0.5f}, {0, 30}, {600, 90}, "", 60);
-    button(scene, "levelsPrevPage", header, {0.5f, 0.5f}, {-400, 30}, {140, 120}, "\xE2\x86\x90", kQuietButtonColor, 70)
+    button(scene, "levelsPrevPage", header, {0.5f, 0.5f}, {-400, 30}, {150, 150}, "\xE2\x86\x90", kQuietButtonColor, 70)
         .addAction(select.object(), "PrevPage");
-    button(scene, "levelsNextPage", header, {0.5f, 0.5f}, {400, 30}, {140, 120}, "\xE2\x86\x92", kQuietButtonColor, 70)
+    button(scene, "levelsNextPage", header, {0.5f, 0.5f}, {400, 30}, {150, 150}, "\xE2\x86\x92", kQuietButtonColor, 70)
         .addAction(select.object(), "NextPage");
     SceneObject& foot = placed(scene, "LevelSelectFoot", screen, {0.5f, 1}, {0, -kBottom / 2}, {kCanvasWidth * 2, kBottom});
     Image& footBack = foot.addComponent<Image>();
     footBack.color = kPanelColor;
     footBack.blocksPresses = true;
-    button(scene, "levelsCloseButton", foot, {0.5f, 0.5f}, {0, -20}, {420, 130}, "Close", kButtonColor, 56)
+    button(scene, "levelsCloseButton", foot, {0.5f, 0.5f}, {0, -20}, {420, 150}, "Close", kButtonColor, 56)
         .addAction(select.object(), "Close");
 }
 

@@ -22,8 +22,8 @@ constexpr WayOut kWaysOut[] = {
     {"UiLevels", "levelsCloseButton"},
 };
 
-// The last panel drawn (the one on top: the renderer draws depth first, a parent before its
-// children, the roots in order), or null when none is open.
+// The last drawn of the objects that keep presses from what is behind them (the one on top: the
+// renderer draws depth first, a parent before its children, the roots in order), or null.
 const SceneObject* topPanel(const SceneObject& o, const SceneObject* top) {
     if (!o.alive() || !o.activeSelf()) return top;
     if (const Image* image = o.getComponent<Image>(); image && image->enabled() && image->blocksPresses) top = &o;
@@ -45,13 +45,14 @@ SceneObject* below(const SceneObject& o, std::string_view name) {
 Button* escapeButton(const Scene& scene) {
     const SceneObject* top = nullptr;
     for (const SceneObject* root : scene.roots()) top = topPanel(*root, top);
-    if (!top) return nullptr;
-    for (const WayOut& way : kWaysOut) {
-        if (top->name() != way.panel) continue;
-        SceneObject* control = below(*top, way.button);
-        Button* button = control ? control->getComponent<Button>() : nullptr;
-        return button && button->enabled() && button->interactable ? button : nullptr;
-    }
+    // It is a panel that can be left, or a part of one (the level select's header and foot).
+    for (const SceneObject* panel = top; panel; panel = panel->parent())
+        for (const WayOut& way : kWaysOut) {
+            if (panel->name() != way.panel) continue;
+            SceneObject* control = below(*panel, way.button);
+            Button* button = control ? control->getComponent<Button>() : nullptr;
+            return button && button->enabled() && button->interactable ? button : nullptr;
+        }
     return nullptr;
 }
 

@@ -27,12 +27,13 @@ void authorWaterBackdrop(SceneObject& water, Background& background) {
 
 void WaterMotion::onUpdate() {
     const float now = engine().time();
-    // The time spent with effects reduced is left out of the swell's clock.
-    if (started_ && reduceEffects(engine())) heldFor_ += now - lastTime_;
+    // The time spent with effects reduced is left out of the swell's clock: held, it keeps the
+    // value it had; running, it is the game time less the time it was held.
+    if (started_ && reduceEffects(engine())) heldFor_ = now - waveTime_;
+    else waveTime_ = now - heldFor_;
     started_ = true;
-    lastTime_ = now;
     if (WaterSurface* water = object().getComponent<WaterSurface>())
-        if (Material* m = water->material()) m->setFloat("_WaveTime", now - heldFor_);
+        if (Material* m = water->material()) m->setFloat("_WaveTime", waveTime_);
 }
 
 }  // namespace bs::content

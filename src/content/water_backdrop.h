@@ -21,8 +21,8 @@ public:
     const char* kindName() const override { return "WaterMotion"; }
 
 private:
+    float waveTime_ = 0;
     float heldFor_ = 0;  // seconds the water has stood still
-    float lastTime_ = 0;
     bool started_ = false;
 };
 
