@@ -200,5 +200,102 @@ TEST_F(Readability, EveryTextStandsOutFromWhatIsBehindIt) {
     }
 }
 
+// Where `names` are drawn after `lines`, run headless at the window's size (screen pixels).
+std::vector<Rect> placesOf(const std::vector<std::string>& lines, const std::vector<std::string>& names) {
+    MemoryPreferenceStore store;
+    sim::SimOptions options;
+    options.seed = 1;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.levelsDir = BALLSORT_FIXTURE_LEVELS;
+    sim::Simulator simulator(options, store);
+    std::string script;
+    for (const auto& l : lines) script += l + "\n";
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    std::vector<Rect> places;
+    if (simulator.run(in, out, err) != 0) {
+        ADD_FAILURE() << "the script did not run: " << err.str();
+        return places;
+    }
+    for (const std::string& name : names) {
+        Rect r;
+        const SceneObject* o = simulator.engine()->scene().findIncludingInactive(name);
+        EXPECT_TRUE(o && uiScreenRect(*o, kWidth, kHeight, r)) << name;
+        places.push_back(r);
+    }
+    return places;
+}
+
+// The brightest pixel's luminance inside a rectangle.
+float brightest(const test::Picture& p, const Rect& r) {
+    float most = 0;
+    for (int y = std::max(0, int(r.y)); y < std::min(p.height, int(r.y + r.h)); ++y)
+        for (int x = std::max(0, int(r.x)); x < std::min(p.width, int(r.x + r.w)); ++x)
+            most = std::max(most, luminance(&p.rgb[(size_t(y) * size_t(p.width) + size_t(x)) * 3]));
+    return most;
+}
+
+// Vivid pixels (a ball colour at full strength) inside a rectangle.
+int vivid(const test::Picture& p, const Rect& r) {
+    int n = 0;
+    for (int y = std::max(0, int(r.y)); y < std::min(p.height, int(r.y + r.h)); ++y)
+        for (int x = std::max(0, int(r.x)); x < std::min(p.width, int(r.x + r.w)); ++x) {
+            const test::Hsv c = p.at(x, y);
+            n += c.s > 0.5f && c.v > 0.5f;
+        }
+    return n;
+}
+
+TEST_F(Readability, AnOpenPanelDimsEverythingOnThePlayScreen) {
+    const auto open = with(playing(), {"launch", "advance 1.5"});
+    const auto settings = with(open, {"press SettingsButton", "advance 0.1"});
+    // The gear and the four menu balls used to be drawn over the dimming. The white controls
+    // beside the settings card are judged by their brightest pixel, the coloured balls (behind
+    // the card's middle, where its own white title stands) by their vivid pixels.
+    const std::vector<std::string> white = {"SettingsButton", "restartButton", "themesButton"};
+    const std::vector<std::string> balls = {"MenuBall_1", "MenuBall_2", "MenuBall_3", "MenuBall_4"};
+    const std::vector<Rect> whitePlaces = placesOf(open, white), ballPlaces = placesOf(open, balls);
+    const test::Picture before = screenshot("panel_closed", open), after = screenshot("panel_open", settings);
+    ASSERT_EQ(before.width, kWidth);
+    ASSERT_EQ(after.width, kWidth);
+    for (size_t i = 0; i < white.size(); ++i) {
+        SCOPED_TRACE(white[i]);
+        const float shown = brightest(before, whitePlaces[i]), dimmed = brightest(after, whitePlaces[i]);
+        EXPECT_GT(shown, 0.5f) << "it shows while the panel is closed";
+        // The shade lets a fifth of what is behind it through.
+        EXPECT_LT(dimmed, shown * 0.35f) << "it is under the dimming (" << shown << " -> " << dimmed << ")";
+    }
+    for (size_t i = 0; i < balls.size(); ++i) {
+        SCOPED_TRACE(balls[i]);
+        const int area = int(ballPlaces[i].w * ballPlaces[i].h);
+        EXPECT_GT(vivid(before, ballPlaces[i]), area / 3) << "the ball shows while the panel is closed";
+        EXPECT_LT(vivid(after, ballPlaces[i]), area / 50) << "and is under the panel while it is open";
+    }
+}
+
+// The random unlock with too few coins: grey, with "Need 300 coins" in place of the orange face
+// and its price; with the price, orange.
+TEST_F(Readability, ARefusedRandomUnlockIsGrey) {
+    const auto themes = [](int coins) {
+        return with(playing(), {("pref user_coin " + std::to_string(coins)).c_str(), "launch", "advance 0.6",
+                                "press themesButton", "advance 0.3"});
+    };
+    const Rect button = placesOf(themes(20), {"RandomBallButton"}).at(0);
+    const test::Picture refused = screenshot("refused", themes(20)), offered = screenshot("offered", themes(900));
+    ASSERT_EQ(refused.width, kWidth);
+    ASSERT_EQ(offered.width, kWidth);
+    const auto orange = [](const test::Hsv& c) { return c.s > 0.6f && c.v > 0.7f && test::hueNear(c.h, 32, 10); };
+    const auto grey = [](const test::Hsv& c) { return c.s < 0.25f && c.v > 0.3f && c.v < 0.55f; };
+    const int y0 = int(button.y), y1 = int(button.y + button.h);
+    const int area = int(button.w * button.h);
+    EXPECT_GT(offered.count(y0, y1, orange), area / 2);
+    EXPECT_LT(refused.count(y0, y1, orange), area / 50) << "no orange left";
+    EXPECT_GT(refused.count(y0, y1, grey), area / 2);
+    // The message is light ink across the middle of the face.
+    const Rect middle{button.x + button.w * 0.2f, button.y + button.h * 0.3f, button.w * 0.6f, button.h * 0.4f};
+    EXPECT_GT(brightest(refused, middle), 0.8f);
+}
+
 }  // namespace
 }  // namespace bs
