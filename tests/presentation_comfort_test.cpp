@@ -229,6 +229,15 @@ TEST(PanelEscape, ClosesThePanelOnTopByItsOwnWayOut) {
     }
 }
 
+TEST(PanelEscape, TheBannerAdIsNoPanel) {
+    GameRun run(installedStore(0));
+    SceneObject& banner = object(run, "AdBanner");
+    for (SceneObject* o = &banner; o; o = o->parent()) o->setActive(true);  // a banner on show, as with ads filling
+    ASSERT_TRUE(pressOnScreen(*run.host, "SettingsButton"));
+    pressKey(run, "Escape");
+    EXPECT_FALSE(run.gm().UiSettings->activeSelf()) << "the settings close under a banner";
+}
+
 TEST(PanelEscape, LeavesThePlayScreenAndTheCompletionScreenAlone) {
     GameRun run(installedStore(0));
     EXPECT_EQ(content::escapeButton(run.engine().scene()), nullptr);

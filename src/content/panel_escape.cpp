@@ -22,12 +22,21 @@ constexpr WayOut kWaysOut[] = {
     {"UiLevels", "levelsCloseButton"},
 };
 
-// The last drawn of the objects that keep presses from what is behind them (the one on top: the
-// renderer draws depth first, a parent before its children, the roots in order), or null.
-const SceneObject* topPanel(const SceneObject& o, const SceneObject* top) {
+bool fillsItsParent(const SceneObject& o) {
+    const UiRect* r = o.getComponent<UiRect>();
+    return r && r->anchorMin.x == 0 && r->anchorMin.y == 0 && r->anchorMax.x == 1 && r->anchorMax.y == 1 &&
+           r->offsetMin.x == 0 && r->offsetMin.y == 0 && r->offsetMax.x == 0 && r->offsetMax.y == 0;
+}
+
+// The last drawn of the screens that cover everything and keep presses from what is behind them
+// (the one on top: the renderer draws depth first, a parent before its children, the roots in
+// order), or null. A strip that only keeps its own presses (the banner) is no screen.
+const SceneObject* topPanel(const SceneObject& o, bool fullScreen, const SceneObject* top) {
     if (!o.alive() || !o.activeSelf()) return top;
-    if (const Image* image = o.getComponent<Image>(); image && image->enabled() && image->blocksPresses) top = &o;
-    for (const SceneObject* c : o.children()) top = topPanel(*c, top);
+    fullScreen = fullScreen && fillsItsParent(o);
+    if (const Image* image = o.getComponent<Image>(); fullScreen && image && image->enabled() && image->blocksPresses)
+        top = &o;
+    for (const SceneObject* c : o.children()) top = topPanel(*c, fullScreen, top);
     return top;
 }
 
@@ -44,15 +53,14 @@ SceneObject* below(const SceneObject& o, std::string_view name) {
 
 Button* escapeButton(const Scene& scene) {
     const SceneObject* top = nullptr;
-    for (const SceneObject* root : scene.roots()) top = topPanel(*root, top);
-    // It is a panel that can be left, or a part of one (the level select's header and foot).
-    for (const SceneObject* panel = top; panel; panel = panel->parent())
-        for (const WayOut& way : kWaysOut) {
-            if (panel->name() != way.panel) continue;
-            SceneObject* control = below(*panel, way.button);
-            Button* button = control ? control->getComponent<Button>() : nullptr;
-            return button && button->enabled() && button->interactable ? button : nullptr;
-        }
+    for (const SceneObject* root : scene.roots()) top = topPanel(*root, true, top);
+    if (!top) return nullptr;
+    for (const WayOut& way : kWaysOut) {
+        if (top->name() != way.panel) continue;
+        SceneObject* control = below(*top, way.button);
+        Button* button = control ? control->getComponent<Button>() : nullptr;
+        return button && button->enabled() && button->interactable ? button : nullptr;
+    }
     return nullptr;
 }
 

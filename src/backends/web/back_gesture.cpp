@@ -16,7 +16,7 @@ EM_JS(int, backTake, (), {
     Module.ballsortBacks = 0;
     return n;
 });
-EM_JS(void, backHold, (), { history.pushState({ ballsortPanel: true }, ''); });
+EM_JS(void, backHold, (), { history.pushState({ ballsortPanel: true }, ""); });
 EM_JS(void, backRelease, (), { history.back(); });
 // clang-format on
 
