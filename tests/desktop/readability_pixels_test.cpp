@@ -163,6 +163,9 @@ std::vector<Screen> screens() {
                                         "advance 3.2"});
     return {
         {"play", with(kPlaying, {"pref user_coin 2147483647", "launch", "advance 0.6"})},
+        // With rewarded ads filling: the skip offer on the play screen, +250 on the themes screen.
+        {"play_offers", with(kPlaying, {"ad fill on", "launch", "advance 0.6"})},
+        {"themes_offers", with(kPlaying, {"ad fill on", "launch", "advance 0.6", "press themesButton", "advance 0.3"})},
         {"settings", with(kPlaying, {"launch", "advance 0.6", "press SettingsButton", "advance 0.1"})},
         {"settings_switched", with(kPlaying, {"pref vibration 0", "pref reduce_effects 1", "launch", "advance 0.6",
                                               "press SettingsButton", "advance 0.1"})},
