@@ -1,5 +1,5 @@
 // A gentle pulse of a UI control's size, to draw the eye to an offer (the skip-level button).
-// Disabled, or with effects reduced (presentation/reduce_effects.h), it leaves the control at its own size.
+// Disabled, it leaves the control at its own size.
 #pragma once
 
 #include "platform/component.h"

@@ -15,8 +15,8 @@ class BackGesture {
 public:
     // Listens for the page's history moves from now on.
     void attach();
-    // After each engine step, with whether a panel that Escape closes is open: adds the Escape
-    // presses of the back gestures since the last call to `events`, for the next step.
+    // Once a frame, with whether a panel that Escape closes is open: adds the Escape presses of
+    // the back gestures since the last call to `events`, for the next step.
     void follow(bool panelOpen, std::vector<HostEvent>& events);
 
 private:

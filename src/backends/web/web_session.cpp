@@ -69,8 +69,8 @@ bool WebSession::initialise() {
     bootGame(*engine_, boot);
     applyCanvasSize();  // the safe-area insets too
 
-    input_.attach(canvas_);
-    back_.attach();
+    // The back gesture closes the panel on top while one is open (backends/web/back_gesture.h).
+    input_.attach(canvas_, [this] { return content::escapeButton(engine_->scene()) != nullptr; });
     probe_ = std::make_unique<WebProbe>(*engine_, canvas_);
     probe_->expose();
     EmscriptenVisibilityChangeEvent visibility;
@@ -112,8 +112,6 @@ void WebSession::frame(double nowMs) {
     const double startedMs = emscripten_get_now();
     if (canvas_.syncSize()) applyCanvasSize();  // a turned phone or a resized window: the game goes on
     for (const PageEvent& e : input_.take()) deliver(*engine_, e);
-    for (const PageEvent& e : backPresses_) deliver(*engine_, e);
-    backPresses_.clear();
     const double dt = lastFrameMs_ < 0 ? kFirstFrameSeconds : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
     lastFrameMs_ = nowMs;
     // The services' callbacks come in here, on the page's one thread, before the step that
@@ -123,7 +121,6 @@ void WebSession::frame(double nowMs) {
     remoteConfig_->pump(nowMs / 1000.0);
     analytics_->pump();
     engine_->step(float(dt));
-    back_.follow(content::escapeButton(engine_->scene()) != nullptr, backPresses_);
     engine_->buildDrawList(drawList_);
     renderer_.draw(drawList_);
     recordFrame(emscripten_get_now() - startedMs, engine_->preciseTime());

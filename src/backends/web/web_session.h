@@ -11,7 +11,6 @@
 //  [x] touch and left mouse button as presses (a tap is a press), moves and releases; no scroll
 //      or double-tap zoom
 //  [x] keys by the game's key names
-//  [x] the back gesture closes the panel on top (as Escape), and only while one is open
 //  [x] the animation-frame loop: one engine step and one draw per frame, long stalls capped
 //  [x] game time paused while the page is hidden
 //  [x] preference store in local storage, each write saved at once, damaged entries kept aside
@@ -37,7 +36,6 @@
 #include <memory>
 
 #include "backends/gl/gl_renderer.h"
-#include "backends/web/back_gesture.h"
 #include "backends/web/browser_ad_network.h"
 #include "backends/web/browser_analytics.h"
 #include "backends/web/browser_remote_config.h"
@@ -69,8 +67,6 @@ private:
 
     WebCanvas canvas_;
     WebInput input_;
-    BackGesture back_;
-    std::vector<PageEvent> backPresses_;  // Escape from the back gesture, for the next step
     gl::GlRenderer renderer_;
     std::unique_ptr<LocalStoragePrefs> prefs_;  // outlives the engine: it is written until the end
     std::unique_ptr<EngineHost> engine_;
