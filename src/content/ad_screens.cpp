@@ -85,7 +85,7 @@ void adOverlay(Scene& scene, SceneObject& root) {
     overlay.body = &label(scene, "AdBody", full, {0.5f, 0.47f}, {0, 0}, {1000, 100}, "", 50, {0.8f, 0.8f, 0.85f, 1});
     overlay.countdown = &label(scene, "AdCountdown", full, {0.5f, 0.58f}, {0, 0}, {1000, 100}, "", 56, kBadgeColor);
     TextLabel* closeText = nullptr;
-    SceneObject& close = button(scene, "AdClose", full, {0.5f, 0.75f}, {0, 0}, {560, 130}, "Close", holder, "CloseAd", &closeText);
+    SceneObject& close = button(scene, "AdClose", full, {0.5f, 0.75f}, {0, 0}, {560, 150}, "Close", holder, "CloseAd", &closeText);
     overlay.closeButton = &close;
     overlay.closeLabel = closeText;
     full.setActive(false);

@@ -122,15 +122,15 @@ void levelSelectScreen(Scene& scene, SceneObject& canvas, GameManager& gm, Level
     headerBack.color = kPanelColor;
     headerBack.blocksPresses = true;
     select.pageCaption = &label(scene, "levelsPageText", header, {0.5f, 0.5f}, {0, 30}, {600, 90}, "", 60);
-    button(scene, "levelsPrevPage", header, {0.5f, 0.5f}, {-400, 30}, {140, 120}, "\xE2\x86\x90", kQuietButtonColor, 70)
+    button(scene, "levelsPrevPage", header, {0.5f, 0.5f}, {-400, 30}, {150, 150}, "\xE2\x86\x90", kQuietButtonColor, 70)
         .addAction(select.object(), "PrevPage");
-    button(scene, "levelsNextPage", header, {0.5f, 0.5f}, {400, 30}, {140, 120}, "\xE2\x86\x92", kQuietButtonColor, 70)
+    button(scene, "levelsNextPage", header, {0.5f, 0.5f}, {400, 30}, {150, 150}, "\xE2\x86\x92", kQuietButtonColor, 70)
         .addAction(select.object(), "NextPage");
     SceneObject& foot = placed(scene, "LevelSelectFoot", screen, {0.5f, 1}, {0, -kBottom / 2}, {kCanvasWidth * 2, kBottom});
     Image& footBack = foot.addComponent<Image>();
     footBack.color = kPanelColor;
     footBack.blocksPresses = true;
-    button(scene, "levelsCloseButton", foot, {0.5f, 0.5f}, {0, -20}, {420, 130}, "Close", kButtonColor, 56)
+    button(scene, "levelsCloseButton", foot, {0.5f, 0.5f}, {0, -20}, {420, 150}, "Close", kButtonColor, 56)
         .addAction(select.object(), "Close");
 }
 
@@ -145,12 +145,16 @@ PlayAssist& buildAssistControls(Scene& scene, SceneObject& canvas, GameManager& 
     assist.history = &history;
     holder.addComponent<LevelSelect>();
 
-    assist.movesLabel = &label(scene, "movesLabel", canvas, {0, 0}, {140, 480}, {240, 60}, "Moves 0", 44);
-    Button& undo = button(scene, "undoButton", canvas, {0, 0}, {140, 390}, {240, 90}, "Undo", kQuietButtonColor, 44);
+    // On a pill: it may stand over the water or the white floor.
+    Image& movesBack = placed(scene, "movesLabelPill", canvas, {0, 0}, {300, 225}, {180, 60}).addComponent<Image>();
+    movesBack.color = kHudPillColor;
+    movesBack.cornerRadius = 30;
+    assist.movesLabel = &label(scene, "movesLabel", canvas, {0, 0}, {300, 225}, {180, 56}, "Moves 0", 36);
+    Button& undo = button(scene, "undoButton", canvas, {0, 0}, {110, 260}, {180, 150}, "Undo", kQuietButtonColor, 40);
     undo.addAction(holder, "Undo");
-    Button& hint = button(scene, "hintButton", canvas, {1, 0}, {-140, 370}, {240, 90}, "Hint", kQuietButtonColor, 44);
+    Button& hint = button(scene, "hintButton", canvas, {1, 0}, {-110, 370}, {180, 150}, "Hint", kQuietButtonColor, 40);
     hint.addAction(holder, "Hint");
-    Button& levels = button(scene, "levelsButton", canvas, {1, 0}, {-140, 270}, {240, 90}, "Levels", kQuietButtonColor, 44);
+    Button& levels = button(scene, "levelsButton", canvas, {1, 0}, {-300, 205}, {170, 150}, "Levels", kQuietButtonColor, 40);
     levels.addAction(holder, "Open");
     assist.sourceMark = &hintMark(scene, "hintSourceMark", canvas, "\xE2\x86\x91");
     assist.targetMark = &hintMark(scene, "hintTargetMark", canvas, "\xE2\x86\x93");

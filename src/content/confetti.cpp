@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "presentation/board_colours.h"
+#include "presentation/reduce_effects.h"
 
 namespace bs::content {
 
@@ -29,6 +30,8 @@ std::vector<Color> ConfettiBurst::palette() const {
 
 void ConfettiBurst::onEnable() {
     pieces_.clear();
+    // With effects reduced the level still ends the same way, without the flying pieces.
+    if (reduceEffects(object().scene().engine())) return;
     const std::vector<Color> colours = palette();
     const Vec3 origin = object().position();
     for (int i = 0; i < count; ++i) {

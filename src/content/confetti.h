@@ -1,5 +1,6 @@
 // The level-end celebration: a burst of confetti in the finished board's colours that rises from
-// the board and drifts down. It plays each time its object is switched on.
+// the board and drifts down. It plays each time its object is switched on, unless effects are
+// reduced (presentation/reduce_effects.h).
 #pragma once
 
 #include <vector>

@@ -116,8 +116,9 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     gm.TutorialLevel = &tutorialBoard;
     buildTutorial(scene, gm, tutorialBoard, *screens.uiTutorial);
     SceneObject& canvas = *scene.findIncludingInactive("Canvas");
-    buildSettingsScreen(scene, canvas, gm);
+    // The menu balls before the settings panel: its dimming covers them.
     buildScreenEffects(scene, canvas);
+    buildSettingsScreen(scene, canvas, gm);
     // The progress screens last: they cover everything on the play screen when they open.
     buildProgressScreens(scene, canvas, gm);
     buildAssistScreens(scene, canvas, gm, assist);

@@ -18,21 +18,27 @@ Screens buildScreens(Scene& scene, GameManager& gm) {
     canvas.addComponent<UiRect>().stretch();
     s.canvas = &canvas;
 
-    // Below the coin pill (which ends 115 from the top), so the two never meet on a narrow window.
+    // Below the coin pill (which ends 115 from the top), so the two never meet on a narrow window;
+    // on a pill of its own, since the water behind it changes colour from level to level.
+    Image& levelBack = placed(scene, "LevelStringPill", canvas, {0.5f, 0}, {0, 185}, {300, 150}).addComponent<Image>();
+    levelBack.color = kHudPillColor;
+    levelBack.cornerRadius = 40;
     s.levelString = &label(scene, "LevelString", canvas, {0.5f, 0}, {0, 185}, {400, 130}, "Level \n001/600", 60);
     s.userCoin = &coinBalance(scene, "UserCoin", canvas);
 
-    Button& restart = button(scene, "restartButton", canvas, {0, 0}, {140, 210}, {240, 90}, "Restart", kQuietButtonColor, 44);
+    // Every control is at least 150 reference pixels each way (44 CSS pixels on a 320 x 568 phone),
+    // two to a row beside the level caption, so that they end above the board's lifted balls.
+    Button& restart = button(scene, "restartButton", canvas, {0, 0}, {285, 95}, {210, 150}, "Restart", kQuietButtonColor, 42);
     restart.addAction(gm.object(), "LevelRestart");
     s.restartButton = &restart.object();
-    Button& themes = button(scene, "themesButton", canvas, {1, 0}, {-140, 170}, {240, 90}, "Themes", kQuietButtonColor, 44);
+    Button& themes = button(scene, "themesButton", canvas, {1, 0}, {-110, 205}, {190, 150}, "Themes", kQuietButtonColor, 40);
     themes.addAction(gm.object(), "ThemeSelection");
     s.themesButton = &themes.object();
     buildSaveProblemNotice(scene, canvas);
 
     // Skip the level for a rewarded ad: under Restart, hidden until a rewarded ad has loaded
     // (EnableRewardedButtons), pulsing gently while it is up.
-    Button& skip = button(scene, "buttonSkip", canvas, {0, 0}, {140, 300}, {240, 80}, "Skip level", kOfferColor, 38);
+    Button& skip = button(scene, "buttonSkip", canvas, {0, 0}, {140, 425}, {240, 150}, "Skip level", kOfferColor, 40);
     skip.addAction(gm.object(), "WatchVideoAndSkipLevel");
     skip.object().addComponent<ButtonPulse>();
     adMark(scene, "buttonSkipAdMark", skip.object());

@@ -6,6 +6,8 @@
 #include "app/game_manager.h"
 #include "content/assets.h"
 #include "content/completion_celebration.h"
+#include "content/panel_escape.h"
+#include "content/random_unlock_refusal.h"
 #include "content/screens.h"
 #include "content/theme_in_use.h"
 #include "content/theme_thumbnails.h"
@@ -58,7 +60,8 @@ void completionScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     // The reward bar: a dark track, the gold fill the animation grows, a gift at its end.
     SceneObject& bar = placed(scene, "RewardBar", screen, {0.5f, 0.39f}, {-40, 0}, {700, 72});
     Image& track = bar.addComponent<Image>();
-    track.color = {0.02f, 0.04f, 0.10f, 0.85f};
+    // A pale track: the percentage over it is dark ink, which reads on the gold fill as well.
+    track.color = {0.86f, 0.89f, 0.95f, 0.95f};
     track.cornerRadius = 36;
     SceneObject& fill = uiObject(scene, "supriseBox", bar);
     fill.getComponent<UiRect>()->stretch();
@@ -73,6 +76,7 @@ void completionScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     gift.sprite = "star";
     gift.color = kCoinColor;
     TextLabel& percent = label(scene, "finish_rewarded_percent_text", bar, {0.5f, 0.5f}, {0, 0}, {400, 64}, "", 48);
+    percent.color = kDarkInk;
     pa.percentText = &percent;
     gm.finish_rewarded_percent_text = &percent;
 
@@ -96,19 +100,20 @@ void completionScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     // The tenfold offer; its second caption is the first one's outline, drawn beneath it.
     SceneObject& tenfold = offer(scene, "uiGet10xButton", screen);
     gm.uiGet10xButton = &tenfold;
-    Button& get10x = button(scene, "Get10xButton", tenfold, {0.5f, 0.5f}, {0, 0}, {640, 130}, "", kOfferColor);
+    Button& get10x = button(scene, "Get10xButton", tenfold, {0.5f, 0.5f}, {0, 0}, {640, 150}, "", kOfferColor);
     onPress(get10x, [g = Ref<GameManager>(&gm), b = Ref<Button>(&get10x)] {
         if (g && b) g->Get10XCoin(*b);
     });
     TextLabel& outline = label(scene, "get10xtext2", get10x.object(), {0.5f, 0.5f}, {3, 4}, {600, 100}, "Get 10X", 56);
-    outline.color = {0.35f, 0.15f, 0.0f, 0.9f};
+    outline.color = {1.0f, 0.86f, 0.62f, 0.9f};
     TextLabel& caption = label(scene, "get10xtext", get10x.object(), {0.5f, 0.5f}, {0, 0}, {600, 100}, "Get 10X", 56);
+    caption.color = kDarkInk;
     gm.get10xtext = &caption;
     gm.get10xtext2 = &outline;
 
     SceneObject& free = offer(scene, "uiGetFreeItemButton", screen);
     gm.uiGetFreeItemButton = &free;
-    Button& freeItem = button(scene, "GetFreeItemButton", free, {0.5f, 0.5f}, {0, 0}, {640, 130}, "Free gift!", kOfferColor);
+    Button& freeItem = button(scene, "GetFreeItemButton", free, {0.5f, 0.5f}, {0, 0}, {640, 150}, "Free gift!", kOfferColor);
     onPress(freeItem, [g = Ref<GameManager>(&gm), b = Ref<Button>(&freeItem)] {
         if (g && b) g->GetFreeItem(*b);
     });
@@ -201,7 +206,7 @@ SceneObject& themePage(Scene& scene, SceneObject& screen, GameManager& gm, TextL
 
     label(scene, kind + "PageTitle", page, {0.5f, 0.11f}, {0, 0}, {500, 100}, bucket ? "Tubes" : "Balls", 80);
     Button& tab = button(scene, bucket ? "showBallPageButton" : "showBucketPageButton", page, {0.5f, 0.19f}, {0, 0},
-                         {420, 100}, bucket ? "<  Balls" : "Tubes  >", kQuietButtonColor, 48);
+                         {420, 150}, bucket ? "<  Balls" : "Tubes  >", kQuietButtonColor, 48);
     tab.addAction(gm.object(), bucket ? "ShowBallSelectionPage" : "ShowBucketSelectionPage");
 
     SceneObject& cells = placed(scene, kind + "Grid", page, {0.5f, 0.52f}, {0, 0}, {900, 1120});
@@ -210,15 +215,22 @@ SceneObject& themePage(Scene& scene, SceneObject& screen, GameManager& gm, TextL
     for (int id = 0; id < kThemeCount; ++id) themeButton(scene, cells, grid, inUse, bucket, id);
 
     Button& random = button(scene, bucket ? "RandomBucketButton" : "RandomBallButton", page, {0.5f, 0.88f}, {0, 0},
-                            {640, 130}, "Random", kOfferColor, 56);
+                            {640, 150}, "Random", kOfferColor, 56);
+    // The refusal sees the press first, with the balance the press met.
+    RandomUnlockRefusal& refusal = random.object().addComponent<RandomUnlockRefusal>();
     random.addAction(page, "RandomUnlock");
     // The caption on the left half, the price with its coin on the right.
     UiRect* captionRect = captionOf(random).object().getComponent<UiRect>();
     captionRect->place({0.5f, 0.5f}, {-110, 0}, {320, 100});
-    placed(scene, kind + "RandomCoin", random.object(), {0.5f, 0.5f}, {90, 0}, {64, 64}).addComponent<Image>().sprite =
-        "coin";
-    label(scene, kind + "RandomPrice", random.object(), {0.5f, 0.5f}, {190, 0}, {140, 100},
-          std::to_string(ThemeSelectionBallContainer::kPrice), 56);
+    SceneObject& coin = placed(scene, kind + "RandomCoin", random.object(), {0.5f, 0.5f}, {90, 0}, {64, 64});
+    coin.addComponent<Image>().sprite = "coin";
+    TextLabel& price = label(scene, kind + "RandomPrice", random.object(), {0.5f, 0.5f}, {190, 0}, {140, 100},
+                             std::to_string(ThemeSelectionBallContainer::kPrice), 56);
+    price.color = inkOn(kOfferColor);
+    refusal.grid = &grid;
+    refusal.face = random.object().getComponent<Image>();
+    refusal.caption = &captionOf(random);
+    refusal.priceParts = {&coin, &price.object()};
     grid.button = &random.object();
 
     (bucket ? gm.ThemeBucketSelection : gm.ThemeBallSelection) = &grid;
@@ -242,7 +254,7 @@ void themesScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     gm.coinThemeText = &balance;
     // 250 coins for a rewarded ad, under the balance they join; hidden until a rewarded ad has
     // loaded (EnableRewardedButtons).
-    Button& watch = button(scene, "buttonWatchWideo", screen, {1, 0}, {-95, 180}, {150, 84}, "+250", kOfferColor, 40);
+    Button& watch = button(scene, "buttonWatchWideo", screen, {1, 0}, {-95, 205}, {150, 150}, "+250", kOfferColor, 44);
     onPress(watch, [g = Ref<GameManager>(&gm), b = Ref<Button>(&watch)] {
         if (g && b) g->WatchAndEarn250coin(*b);
     });
@@ -251,7 +263,7 @@ void themesScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     gm.buttonWatchWideo = &watch.object();
     themePage(scene, screen, gm, balance, false);
     themePage(scene, screen, gm, balance, true);
-    Button& close = button(scene, "closeThemesButton", screen, {0, 0}, {130, 90}, {220, 96}, "Back", kQuietButtonColor, 48);
+    Button& close = button(scene, "closeThemesButton", screen, {0, 0}, {130, 95}, {220, 150}, "Back", kQuietButtonColor, 48);
     close.addAction(gm.object(), "ResetThemeSelection");
 }
 
@@ -284,7 +296,7 @@ void supriseScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     amount.color = kCoinColor;
     gift.seq_2_container = &coins;
 
-    Button& close = button(scene, "supriseCloseButton", screen, {0.5f, 0.72f}, {0, 0}, {520, 140}, "Great!", kButtonColor, 60);
+    Button& close = button(scene, "supriseCloseButton", screen, {0.5f, 0.72f}, {0, 0}, {520, 150}, "Great!", kButtonColor, 60);
     closeOnPress(close, screen);
 }
 
@@ -296,9 +308,9 @@ void rateScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     back.color = {0.12f, 0.2f, 0.36f, 1};
     back.cornerRadius = 48;
     label(scene, "RateText", card, {0.5f, 0.3f}, {0, 0}, {820, 240}, "Enjoying Ball Sort 3D?\nRate us in the store!", 60);
-    Button& yes = button(scene, "rateYesButton", card, {0.5f, 0.62f}, {0, 0}, {520, 130}, "Rate", kButtonColor, 60);
+    Button& yes = button(scene, "rateYesButton", card, {0.5f, 0.62f}, {0, 0}, {520, 150}, "Rate", kButtonColor, 60);
     yes.addAction(gm.object(), "RateYes");
-    Button& later = button(scene, "rateLaterButton", card, {0.5f, 0.85f}, {0, 0}, {520, 100}, "Not now", kQuietButtonColor, 48);
+    Button& later = button(scene, "rateLaterButton", card, {0.5f, 0.85f}, {0, 0}, {520, 150}, "Not now", kQuietButtonColor, 48);
     closeOnPress(later, screen);
 }
 
@@ -310,6 +322,7 @@ void buildProgressScreens(Scene& scene, SceneObject& canvas, GameManager& gm) {
     themesScreen(scene, canvas, gm);
     supriseScreen(scene, canvas, gm);
     rateScreen(scene, canvas, gm);
+    canvas.addComponent<PanelEscape>();
 }
 
 }  // namespace bs::content

@@ -1,5 +1,7 @@
 #include "content/ui_builders.h"
 
+#include <cmath>
+
 #include "platform/engine.h"
 #include "platform/scene.h"
 
@@ -47,7 +49,15 @@ Button& button(Scene& scene, const std::string& name, SceneObject& parent, Vec2 
     TextLabel& t = text.addComponent<TextLabel>();
     t.text = caption;
     t.fontSize = fontSize;
+    t.color = inkOn(color);
     return b;
+}
+
+Color inkOn(Color face) {
+    const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    const float l = 0.2126f * linear(face.r) + 0.7152f * linear(face.g) + 0.0722f * linear(face.b);
+    // White keeps 4.5:1 on faces up to this luminance; brighter ones take the dark ink.
+    return l <= 0.18f ? Color{1, 1, 1, 1} : kDarkInk;
 }
 
 TextLabel& captionOf(Button& b) { return *b.object().findChild(b.object().name() + "Text")->getComponent<TextLabel>(); }
@@ -64,7 +74,7 @@ SceneObject& adMark(Scene& scene, const std::string& name, SceneObject& control)
 TextLabel& coinBalance(Scene& scene, const std::string& name, SceneObject& parent) {
     SceneObject& pill = placed(scene, name + "Pill", parent, {1, 0}, {-224, 70}, {408, 90});
     Image& back = pill.addComponent<Image>();
-    back.color = {0.08f, 0.22f, 0.42f, 0.55f};
+    back.color = kHudPillColor;
     back.cornerRadius = 45;
     placed(scene, name + "Icon", pill, {0, 0.5f}, {46, 0}, {68, 68}).addComponent<Image>().sprite = "coin";
     // Right of the coin, right-aligned: ten digits (2147483647) at this size take about 280.

@@ -20,8 +20,18 @@ namespace bs::content {
 // Opaque: the play screen's labels and buttons must not show through a screen's own.
 inline constexpr Color kPanelColor{0.05f, 0.09f, 0.16f, 1.0f};
 inline constexpr Color kCoinColor{1.0f, 0.84f, 0.25f, 1};
-inline constexpr Color kButtonColor{0.16f, 0.62f, 0.32f, 1};
+// Deep enough for white captions to read (4.5:1 and more).
+inline constexpr Color kButtonColor{0.10f, 0.50f, 0.24f, 1};
+// Bright: its captions are dark ink (inkOn).
 inline constexpr Color kOfferColor{0.93f, 0.55f, 0.12f, 1};
+// Dark ink, for texts on the bright faces (the offers, the gold of the reward bar).
+inline constexpr Color kDarkInk{0.14f, 0.08f, 0.02f, 1};
+// Behind the play screen's labels over the water, whose colour changes from level to level.
+inline constexpr Color kHudPillColor{0.06f, 0.10f, 0.20f, 0.85f};
+// The settings card's rows and their ON / OFF badges.
+inline constexpr Color kSettingsRowColor{0.18f, 0.42f, 0.72f, 1};
+inline constexpr Color kSettingsOnBadgeColor{0.10f, 0.50f, 0.24f, 1};
+inline constexpr Color kSettingsOffBadgeColor{0.34f, 0.38f, 0.46f, 1};
 // Greyish on purpose: no ball colour shares its hue at this saturation, so the board stays easy to read.
 inline constexpr Color kQuietButtonColor{0.26f, 0.32f, 0.44f, 0.95f};
 
@@ -36,6 +46,8 @@ SceneObject& panel(Scene& scene, const std::string& name, SceneObject& parent);
 Button& button(Scene& scene, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 center, Vec2 size,
                const std::string& caption, Color color, float fontSize = 56);
 TextLabel& captionOf(Button& b);
+// The caption colour that reads on an opaque face: white, or dark ink on a bright face.
+Color inkOn(Color face);
 
 // The small "ad" mark on the corner of a control that plays a rewarded ad.
 SceneObject& adMark(Scene& scene, const std::string& name, SceneObject& control);

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/scene_object.h"
+#include "presentation/reduce_effects.h"
 
 namespace bs {
 
@@ -17,6 +18,11 @@ void ObjectShake::Shake() {
 
 void ObjectShake::onUpdate() {
     if (temp_shake_intensity <= 0) return;
+    // With effects reduced the shake runs its course unseen: the object stays where it is.
+    if (reduceEffects(engine())) {
+        temp_shake_intensity -= shake_decay;
+        return;
+    }
     Random& random = engine().random();
     const float k = temp_shake_intensity;
     object().setPosition(originPosition + random.insideUnitSphere() * k);

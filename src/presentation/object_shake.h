@@ -1,4 +1,5 @@
 // A decaying random shake of an object's position and rotation, started by name from content.
+// With effects reduced (presentation/reduce_effects.h) the intensity decays as ever but nothing moves.
 #pragma once
 
 #include "platform/component.h"

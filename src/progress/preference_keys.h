@@ -16,6 +16,10 @@ inline constexpr const char* kVibration = "vibration";
 inline constexpr const char* kBallTheme = "ball_theme";
 inline constexpr const char* kBucketTheme = "bucket_theme";
 
+// Settings added beside vibration; the first-run routine leaves them absent, read as 0 (off).
+// 1 = confetti, shakes, the water's motion and the pulsing offers are switched off.
+inline constexpr const char* kReduceEffects = "reduce_effects";
+
 // Unlock markers of the twelve ball and twelve bucket themes: "ball_7", "bucket_10" (no leading zeros).
 inline std::string ballUnlockKey(int theme) { return "ball_" + std::to_string(theme); }
 inline std::string bucketUnlockKey(int theme) { return "bucket_" + std::to_string(theme); }

@@ -2,6 +2,7 @@
 
 #include "app/game_manager.h"
 #include "backends/script/game_view.h"
+#include "content/random_unlock_refusal.h"
 #include "platform/float_text.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
@@ -24,6 +25,7 @@ Json activeOf(const Ref<SceneObject>& o) { return activeOf(o.get()); }
 Json grid(const ThemeSelectionBallContainer* g) {
     if (!g) return nullptr;
     const Button* random = g->button ? g->button->getComponent<Button>() : nullptr;
+    const auto* refusal = g->button ? g->button->getComponent<content::RandomUnlockRefusal>() : nullptr;
     Json enabled = Json::array();
     for (const Ref<Button>& b : g->buttonScripts) enabled.push_back(b ? Json(b->enabled()) : Json(nullptr));
     Json highlighted = Json::array();
@@ -37,7 +39,9 @@ Json grid(const ThemeSelectionBallContainer* g) {
             {"animindex", g->tick()},
             {"randombuttons", g->drawOrder()},
             {"highlighted", highlighted},
-            {"unlockRunning", g->unlockRunning()}};
+            {"unlockRunning", g->unlockRunning()},
+            // Shown grey with "Need 300 coins": too few coins and no draw running.
+            {"random_refused", Json(refusal ? Json(refusal->refused()) : Json(nullptr))}};
 }
 
 }  // namespace

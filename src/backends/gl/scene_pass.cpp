@@ -269,6 +269,8 @@ void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
     case Shading::Water:
         if (m.shading == Shading::Water) {
             program->set("u_wave", kWaterSwell);
+            // The game may hold the water's clock still (its "Reduce effects" setting).
+            program->set("u_time", m.value("_WaveTime", f.list->time));
             program->set("u_fresColor", m.color("_FresColor", m.mainColor()));
         }
         glDisable(GL_BLEND);

@@ -1,5 +1,8 @@
 // Pictures drawn once into textures: a draw list rendered off screen, read back and registered
 // under a name that UI quads can show as their sprite (the theme buttons' pictures).
+#include <algorithm>
+#include <cmath>
+
 #include "backends/gl/framebuffer_pixels.h"
 #include "backends/gl/gl_api.h"
 #include "backends/gl/gl_renderer.h"
@@ -50,7 +53,12 @@ void GlRenderer::renderPicturesShownIn(const DrawList& list) {
         if (it == pendingPictures_.end()) continue;
         const PendingPicture p = std::move(it->second);
         pendingPictures_.erase(it);
-        renderToTexture(item.quad.sprite, p.width, p.height, p.picture());
+        // At the screen's pixel density: no smaller than the quad that first shows it (a phone's
+        // screen has two or three pixels to a point), up to 1024 pixels a side.
+        const float shown = std::max(item.quad.rect.w / float(p.width), item.quad.rect.h / float(p.height));
+        const float grow = std::clamp(shown, 1.0f, 1024.0f / float(std::max(p.width, p.height)));
+        renderToTexture(item.quad.sprite, int(std::ceil(float(p.width) * grow)), int(std::ceil(float(p.height) * grow)),
+                        p.picture());
     }
 }
 

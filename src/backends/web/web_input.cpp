@@ -48,8 +48,10 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
 
 }  // namespace
 
-void WebInput::attach(const WebCanvas& canvas) {
+void WebInput::attach(const WebCanvas& canvas, std::function<bool()> panelOpen) {
     canvas_ = &canvas;
+    panelOpen_ = std::move(panelOpen);
+    back_.attach();
     const char* target = canvas.selector().c_str();
     emscripten_set_touchstart_callback(target, this, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback(target, this, EM_TRUE, onTouch);
@@ -63,6 +65,8 @@ void WebInput::attach(const WebCanvas& canvas) {
 }
 
 std::vector<PageEvent> WebInput::take() {
+    // The game as the last step left it: a panel open or not.
+    back_.follow(panelOpen_ && panelOpen_(), events_);
     std::vector<PageEvent> out;
     out.swap(events_);
     return out;

@@ -1,12 +1,15 @@
 // Touch, mouse and keys on the page's canvas, through emscripten's HTML5 callbacks. A touch that
 // starts (or a left click) is one press at that point in drawing-buffer pixels, its moves and its
 // end follow as the pointer's moves and release; the events are kept from the browser, so a tap
-// never scrolls, zooms or turns into a second, synthetic click.
+// never scrolls, zooms or turns into a second, synthetic click. The page's back gesture, while a
+// panel is open, comes as the Escape key (back_gesture.h).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "backends/web/back_gesture.h"
 #include "backends/web/web_canvas.h"
 #include "engine/host_event.h"
 
@@ -17,8 +20,9 @@ using PageEvent = HostEvent;
 
 class WebInput {
 public:
-    // Listens on the canvas (presses) and the window (keys) from now on.
-    void attach(const WebCanvas& canvas);
+    // Listens on the canvas (presses), the window (keys) and the page's history (the back gesture,
+    // an Escape while `panelOpen` says a panel that Escape closes is open) from now on.
+    void attach(const WebCanvas& canvas, std::function<bool()> panelOpen);
     // Everything since the last call.
     std::vector<PageEvent> take();
 
@@ -29,6 +33,8 @@ public:
 private:
     const WebCanvas* canvas_ = nullptr;
     std::vector<PageEvent> events_;
+    BackGesture back_;
+    std::function<bool()> panelOpen_;
 };
 
 // The key names the game's input uses for a KeyboardEvent.key: "A".."Z", "0".."9", "Escape",

@@ -19,6 +19,7 @@
 #include "backends/web/page.h"
 #include "backends/windowed/theme_pictures.h"
 #include "content/assets.h"
+#include "content/panel_escape.h"
 #include "engine/host_event.h"
 #include "platform/log.h"
 #include "platform/open_url.h"
@@ -85,7 +86,8 @@ bool WebSession::initialise() {
     bootGame(*engine_, boot);
     applyCanvasSize();  // the safe-area insets too
 
-    input_.attach(canvas_);
+    // The back gesture closes the panel on top while one is open (backends/web/back_gesture.h).
+    input_.attach(canvas_, [this] { return content::escapeButton(engine_->scene()) != nullptr; });
     probe_ = std::make_unique<WebProbe>(*engine_, canvas_);
     probe_->expose();
     bsExposeTestHooks(this);
