@@ -30,6 +30,10 @@ struct FramingOptions {
     float marginTop = 0.17f;
     float marginBottom = 0.10f;
     float marginSide = 0.04f;
+    // When above 0: the view narrows (and steps back) until no tube leans outwards by more than
+    // this, down to `minFieldOfView`. At 0 the field of view stays `fieldOfView`.
+    float maxLeanDegrees = 0;
+    float minFieldOfView = 2;
 };
 
 // The camera that shows buckets standing at `bucketPositions` (their bases; a back row stands
@@ -37,6 +41,10 @@ struct FramingOptions {
 // The camera looks along -z, more steeply when the buckets stand in more than one row. No buckets
 // gives a view of the origin; an aspect that is not positive is taken as 9:16 and logged.
 BoardCamera frameBoard(const std::vector<Vec3>& bucketPositions, float aspect, const FramingOptions& options = {});
+
+// How far the most slanted tube leans from the screen's vertical, in degrees: the angle on the
+// screen (its shape taken into account) between a tube's foot and its rim.
+float largestLeanDegrees(const BoardCamera& camera, float aspect, const std::vector<Vec3>& bucketPositions);
 
 // The points that must stay on screen for one bucket: its tube's outer box and the hover point.
 std::vector<Vec3> bucketFramePoints(const Vec3& base);
