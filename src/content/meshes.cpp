@@ -239,9 +239,9 @@ TubeShape bucketTheme(int theme, float detail) {
 // surface bends, and every cell is small enough for a renderer to light it at the corners.
 MeshPtr floorMesh() {
     // Half sizes of the outline and the middle of it, in the mesh's own units (see above).
-    constexpr float kHalfX = 7.6f, kHalfY = 8.0f, kMiddleY = 4.2f;
+    constexpr float kHalfX = 7.6f, kHalfY = 10.0f, kMiddleY = 6.2f;
     // The shore starts this far out (as a share of the half size) and sinks this deep at the rim.
-    constexpr float kFlatShare = 0.80f, kShoreDepth = 1.9f;
+    constexpr float kFlatShare = 0.85f, kShoreDepth = 1.9f;
     constexpr int kColumns = 40, kRows = 40;
     // Parameters spread towards the ends: equal steps of the angle, so the shore gets more rows.
     const auto spread = [](float t) { return std::sin((t * 2 - 1) * kPi * 0.5f); };

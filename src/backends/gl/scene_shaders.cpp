@@ -167,11 +167,13 @@ uniform mat4 u_viewProjection;
 out vec4 fragColor;
 void main() {
     vec3 ray = normalize(v_position - u_eye);
-    vec3 fromCenter = u_eye - v_sphere.xyz;
+    // The ray is followed from the octagon's point, which lies on it close to the ball: from the
+    // eye, far off behind a narrow view, the squared distances would swamp the ball's own size.
+    vec3 fromCenter = v_position - v_sphere.xyz;
     float b = dot(ray, fromCenter);
     float disc = b * b - dot(fromCenter, fromCenter) + v_sphere.w * v_sphere.w;
     if (disc < 0.0) discard;
-    vec3 p = u_eye + ray * (-b - sqrt(disc));
+    vec3 p = v_position + ray * (-b - sqrt(disc));
     vec4 clip = u_viewProjection * vec4(p, 1.0);
     gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
     fragColor = vec4(litColorOf((p - v_sphere.xyz) / v_sphere.w, -ray, v_haze, v_color.rgb, v_color.a), 1.0);
