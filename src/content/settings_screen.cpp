@@ -1,9 +1,11 @@
 #include "content/settings_screen.h"
 
 #include "app/game_manager.h"
+#include "content/assets.h"
 #include "content/screen_panel.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
+#include "presentation/colour_symbols.h"
 #include "progress/progress_transfer.h"
 
 namespace bs::content {
@@ -104,11 +106,11 @@ void buildSettingsScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     ProgressTransfer& transfer = panel.addComponent<ProgressTransfer>();
     openButton.addAction(panel, "ShowTransferCode");
 
-    SceneObject& card = uiObject(scene, "SettingsCard", panel, {0.5f, 0.45f}, {0, 0}, {820, 1240});
+    SceneObject& card = uiObject(scene, "SettingsCard", panel, {0.5f, 0.45f}, {0, 0}, {820, 1420});
     pill(card, {0.10f, 0.24f, 0.45f, 0.96f}, 48);
     text(uiObject(scene, "SettingsTitle", card, {0.5f, 0}, {0, 110}, {700, 120}), "Settings", 84);
 
-    SceneObject& vibration = uiObject(scene, "VibrationButton", card, {0.5f, 0.5f}, {0, -300}, {640, 150});
+    SceneObject& vibration = uiObject(scene, "VibrationButton", card, {0.5f, 0.5f}, {0, -450}, {640, 150});
     pill(vibration, {0.18f, 0.42f, 0.72f, 1}, 75);
     vibration.addComponent<Button>().addAction(controller, "ToogleVibration");
     TextLabel& caption = text(uiObject(scene, "VibrationText", vibration, {0, 0.5f}, {230, 0}, {380, 100}), "Vibration", 60);
@@ -122,6 +124,22 @@ void buildSettingsScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     text(off, "OFF", 50);
     off.setActive(false);
     gm.UiNoVibrationSprite = &off;
+
+    // Colour-blind symbols on the balls, off until the player asks for them; the setting itself
+    // lives outside the (hidden) panel, so it applies from the scene's start.
+    SceneObject& symbolsSetting = scene.createObject("ColourSymbols");
+    ColourSymbols& colourSymbols = symbolsSetting.addComponent<ColourSymbols>();
+    colourSymbols.materials = ballColorMaterialNames();
+    SceneObject& symbols = uiObject(scene, "symbolsToggle", card, {0.5f, 0.5f}, {0, -290}, {640, 150});
+    pill(symbols, {0.18f, 0.42f, 0.72f, 1}, 75);
+    symbols.addComponent<Button>().addAction(symbolsSetting, "ToggleSymbols");
+    text(uiObject(scene, "symbolsText", symbols, {0, 0.5f}, {240, 0}, {400, 100}), "Colour symbols", 50).align =
+        TextAlign::Left;
+    text(pill(uiObject(scene, "symbolsOn", symbols, {1, 0.5f}, {-110, 0}, {150, 90}), {0.22f, 0.72f, 0.36f, 1}, 45).object(),
+         "ON", 50);
+    SceneObject& symbolsOff = uiObject(scene, "symbolsOffMarker", symbols, {1, 0.5f}, {-110, 0}, {150, 90});
+    text(pill(symbolsOff, {0.86f, 0.22f, 0.22f, 1}, 45).object(), "OFF", 50);
+    colourSymbols.offMarker = &symbolsOff;
 
     // Erasing everything asks first.
     SceneObject& reset = uiObject(scene, "resetProgressButton", card, {0.5f, 0.5f}, {0, -120}, {640, 120});

@@ -15,6 +15,8 @@ inline constexpr const char* kRewardedPercentTotal = "rewarded_percent_total";
 inline constexpr const char* kVibration = "vibration";
 inline constexpr const char* kBallTheme = "ball_theme";
 inline constexpr const char* kBucketTheme = "bucket_theme";
+// The colour-blind symbols on the balls: 1 = on. Not written at the first run; missing reads as off.
+inline constexpr const char* kSymbolsOn = "symbols_on";
 
 // Unlock markers of the twelve ball and twelve bucket themes: "ball_7", "bucket_10" (no leading zeros).
 inline std::string ballUnlockKey(int theme) { return "ball_" + std::to_string(theme); }

@@ -8,6 +8,7 @@
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "presentation/color_screen_fade_in_camera.h"
+#include "presentation/colour_symbols.h"
 #include "presentation/main_menu_ball_controller.h"
 #include "presentation/tutorial_manager.h"
 
@@ -68,6 +69,10 @@ void dumpPresentation(Json& j, Engine& engine, const script::GameView& view) {
     } else {
         j["menu_balls"] = nullptr;
     }
+
+    // The settings screen's own switches beside vibration, by their objects' names.
+    const ColourSymbols* symbols = gm ? findAny<ColourSymbols>(scene) : nullptr;
+    if (symbols) j["settings"]["symbolsToggle"] = symbols->symbolsOn();
 
     if (gm && j["active"].is_object()) {
         const auto active = [](const SceneObject* o) -> Json { return o ? Json(o->activeSelf()) : Json(nullptr); };
