@@ -68,6 +68,29 @@ public:
                camera->worldToScreen(outer->object().position() + content::slotPoint(1), width, height, x, upper) &&
                camera->worldToScreen(outer->object().position() + content::slotPoint(3), width, height, x, lower);
     }
+    // One ball of each colour id, with where its middle shows and its radius on the screen.
+    struct Seen {
+        float x = 0, y = 0, radius = 0;
+        bool found = false;
+    };
+    std::vector<Seen> oneBallOfEachColour(int width, int height) {
+        std::vector<Seen> out(13);
+        const Camera* camera = scene().findComponent<Camera>();
+        for (Ball* b : scene().findComponents<Ball>()) {
+            Seen seen;
+            const Vec3 centre = b->object().position();
+            float edgeX = 0, edgeY = 0;
+            if (!camera || b->color < 1 || b->color > 12 ||
+                !camera->worldToScreen(centre, width, height, seen.x, seen.y) ||
+                !camera->worldToScreen(centre + Vec3{content::kBallScale * 0.5f, 0, 0}, width, height, edgeX, edgeY))
+                continue;
+            seen.radius = std::hypot(edgeX - seen.x, edgeY - seen.y);
+            seen.found = true;
+            // The highest ball of a colour on the screen: the fewest others in front of it.
+            if (!out[size_t(b->color)].found || seen.y < out[size_t(b->color)].y) out[size_t(b->color)] = seen;
+        }
+        return out;
+    }
     bool ok = false;
 
 private:
@@ -187,6 +210,86 @@ TEST_F(FramingPixels, TheBoardFillsTheFreeAreaUprightAtOneToTwoAndSixteenToNine)
         ASSERT_TRUE(level.frontRows(c.width, c.height, upper, lower));
         EXPECT_LE(tubeLean(picture, int(std::lround(upper)), int(std::lround(lower))), 4.5f);
     }
+}
+
+// A ball's symbol as the player sees it, grey-scaled: on a grid over the middle of the ball, the
+// cells whose grey differs clearly between the picture with symbols and the one without.
+constexpr int kGrid = 20;
+std::vector<bool> symbolMask(const Picture& with, const Picture& without, float x, float y, float radius) {
+    const auto grey = [](const Picture& p, int px, int py) {
+        const unsigned char* c = &p.rgb[(size_t(py) * size_t(p.width) + size_t(px)) * 3];
+        return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+    };
+    std::vector<bool> mask;
+    for (int j = 0; j < kGrid; ++j)
+        for (int i = 0; i < kGrid; ++i) {
+            const int px = int(std::lround(x + (float(i) / (kGrid - 1) * 1.3f - 0.65f) * radius));
+            const int py = int(std::lround(y + (float(j) / (kGrid - 1) * 1.3f - 0.65f) * radius));
+            mask.push_back(px >= 0 && py >= 0 && px < with.width && py < with.height &&
+                           std::fabs(grey(with, px, py) - grey(without, px, py)) > 40);
+        }
+    return mask;
+}
+
+TEST_F(FramingPixels, WithSymbolsOnTheTwelveColoursOfTheLastLevelShowTwelveDifferentShapes) {
+    constexpr int kPhoneWidth = 390, kPhoneHeight = 844;
+    HeadlessLevel level(kLastLevel, kPhoneWidth, kPhoneHeight);
+    ASSERT_TRUE(level.ok);
+    const auto balls = level.oneBallOfEachColour(kPhoneWidth, kPhoneHeight);
+
+    auto on = kLastLevel;
+    on.push_back("pref symbols_on 1");
+    const Picture without = shot("symbols_off", kLastLevel, kPhoneWidth, kPhoneHeight);
+    const Picture with = shot("symbols_on", on, kPhoneWidth, kPhoneHeight);
+    ASSERT_EQ(with.width, kPhoneWidth);
+    ASSERT_EQ(without.width, kPhoneWidth);
+
+    std::vector<std::vector<bool>> masks(13);
+    for (int id = 1; id <= 12; ++id) {
+        SCOPED_TRACE(testing::Message() << "colour " << id);
+        const auto& b = balls[size_t(id)];
+        ASSERT_TRUE(b.found);
+        ASSERT_GT(b.radius, 8) << "a ball big enough to carry a symbol";
+        masks[size_t(id)] = symbolMask(with, without, b.x, b.y, b.radius);
+        const int inked = int(std::count(masks[size_t(id)].begin(), masks[size_t(id)].end(), true));
+        EXPECT_GT(inked, kGrid * kGrid / 12) << "the symbol shows";
+    }
+    for (int a = 1; a <= 12; ++a)
+        for (int b = a + 1; b <= 12; ++b) {
+            int differ = 0, either = 0;
+            for (size_t k = 0; k < masks[size_t(a)].size(); ++k) {
+                differ += masks[size_t(a)][k] != masks[size_t(b)][k];
+                either += masks[size_t(a)][k] || masks[size_t(b)][k];
+            }
+            EXPECT_GT(differ * 4, either) << "colours " << a << " and " << b << " carry shapes too alike";
+        }
+}
+
+// Switched on and off again on the settings screen, the balls look exactly as they did before.
+TEST_F(FramingPixels, SymbolsSwitchedOffLeaveTheBallsAsTheyWere) {
+    HeadlessLevel level(kFirstLevel, test::kWidth, test::kHeight);
+    ASSERT_TRUE(level.ok);
+    const auto balls = level.oneBallOfEachColour(test::kWidth, test::kHeight);
+    auto toggled = kFirstLevel;
+    toggled.insert(toggled.end(), {"launch", "frames 2", "press SettingsButton", "frames 1", "press symbolsToggle",
+                                   "frames 1", "press symbolsToggle", "frames 1", "press SettingsClose", "frames 2"});
+    const Picture before = shot("never_on", kFirstLevel, test::kWidth, test::kHeight);
+    const Picture after = screenshotAt("on_then_off", toggled, test::kWidth, test::kHeight);
+    ASSERT_EQ(before.width, test::kWidth);
+    ASSERT_EQ(after.width, test::kWidth);
+    int compared = 0;
+    for (const auto& b : balls) {
+        if (!b.found) continue;
+        ++compared;
+        int worst = 0;
+        for (int dy = -int(b.radius * 0.7f); dy <= int(b.radius * 0.7f); ++dy)
+            for (int dx = -int(b.radius * 0.7f); dx <= int(b.radius * 0.7f); ++dx) {
+                const size_t at = (size_t(std::lround(b.y) + dy) * size_t(before.width) + size_t(std::lround(b.x) + dx)) * 3;
+                for (size_t ch = 0; ch < 3; ++ch) worst = std::max(worst, std::abs(int(before.rgb[at + ch]) - int(after.rgb[at + ch])));
+            }
+        EXPECT_LE(worst, 1) << "a ball at " << b.x << ", " << b.y;
+    }
+    EXPECT_GE(compared, 2);
 }
 
 }  // namespace

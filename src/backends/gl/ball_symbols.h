@@ -5,7 +5,8 @@
 // highlight and haze; dark ink on light balls and light ink on dark ones.
 //
 // Implements: [x] twelve shapes apart in outline, not only in size: disc, triangle up, square, plus,
-//                 diamond, cross, ring, bar, two bars, open square, triangle down, star
+//                 diamond, cross, ring, bar, two upright bars, two flat bars, triangle down,
+//                 star
 //             [x] edges smoothed over one pixel at any size on the screen
 #pragma once
 
@@ -49,7 +50,7 @@
     "    if (id == 7) return abs(length(p) - 0.34) - 0.10;\n" \
     "    if (id == 8) return symbolBox(p, vec2(0.46, 0.14));\n" \
     "    if (id == 9) return min(symbolBox(p - vec2(0.19, 0.0), vec2(0.10, 0.40)), symbolBox(p + vec2(0.19, 0.0), vec2(0.10, 0.40)));\n" \
-    "    if (id == 10) return abs(symbolBox(p, vec2(0.31))) - 0.09;\n" \
+    "    if (id == 10) return min(symbolBox(p - vec2(0.0, 0.19), vec2(0.40, 0.10)), symbolBox(p + vec2(0.0, 0.19), vec2(0.40, 0.10)));\n" \
     "    if (id == 11) return symbolTriangle(vec2(p.x, 0.12 - p.y), 0.50);\n" \
     "    return symbolStar(p, 0.52, 0.45);\n" \
     "}\n" \
@@ -57,7 +58,9 @@
     "vec3 withSymbol(vec3 base, float id, vec2 face) {\n" \
     "    float pixel = length(fwidth(face));\n" \
     "    if (id < 0.5) return base;\n" \
-    "    float d = symbolDistance(int(id + 0.5), face);\n" \
+    "    // A little below the middle and a little smaller: on a stack seen from above, the ball over\n" \
+    "    // it hides the top of a ball's face.\n" \
+    "    float d = symbolDistance(int(id + 0.5), (face + vec2(0.0, 0.16)) / 0.86) * 0.86;\n" \
     "    float cover = 1.0 - smoothstep(-pixel * 0.75, pixel * 0.75, d);\n" \
     "    float light = dot(base, vec3(0.299, 0.587, 0.114));\n" \
     "    vec3 ink = light > 0.45 ? base * 0.16 : mix(base, vec3(1.0), 0.88);\n" \
