@@ -1,6 +1,8 @@
-// Where the camera stands for a board: a perspective view looking slightly down at the tubes that
-// frames every tube and the hover point above it on a portrait screen, leaving room for the labels
-// at the top and the buttons at the bottom. Pure geometry, no drawing.
+// Where the camera stands for a board: a perspective view looking down at the tubes that frames
+// every tube and the hover point above it inside the screen's margins, from as close as they
+// allow; optionally through a view narrow enough that no tube leans outwards by more than a few
+// degrees (looking down, tubes away from the middle of a wide view lean out). Pure geometry, no
+// drawing.
 #pragma once
 
 #include <vector>
