@@ -200,24 +200,31 @@ TEST_F(ContentAssets, FloorLiesFlatUnderTheBucketsInItsDefaultPlace) {
     const MeshPtr m = mesh(kFloorMesh);
     ASSERT_NE(m, nullptr);
     const Mat4 world = Mat4::trs({-0.026f, -0.118f, 0.201f}, Quat::fromEuler({-89.98f, 0, 0}), {1, 1, 0.725f});
-    float top = -1e9f, bottom = 1e9f, minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    float top = -1e9f, bottom = 1e9f;
     for (const MeshVertex& v : m->vertices) {
         const Vec3 p = world.transformPoint(v.position);
         top = std::max(top, p.y);
         bottom = std::min(bottom, p.y);
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
-        if (v.normal.z > 0.99f) {
-            EXPECT_GT(normalize(world.transformDirection(v.normal)).y, 0.99f) << "top face up";
-        }
     }
     EXPECT_LT(top, 0.0f) << "below the tubes' bases";
     EXPECT_GT(top, -0.2f) << "close under the tubes' bases";
-    EXPECT_NEAR(top - bottom, 0.1f * 0.725f, 0.02f);
-    EXPECT_LT(minX, -8);
-    EXPECT_GT(maxX, 8);
-    EXPECT_LT(minZ, -12);
-    EXPECT_GT(maxZ, 12);
+    EXPECT_LT(bottom, -1.0f) << "the shore sinks under the water round the island";
+    // The flat top, facing up, holds the widest board of two rows with room round it, and reaches
+    // far enough back for a ball lifted over a single row to be seen against it.
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (const MeshVertex& v : m->vertices) {
+        const Vec3 p = world.transformPoint(v.position);
+        if (p.y < top - 0.01f) continue;
+        if (std::fabs(p.x) < 5.5f && p.z > -4.5f && p.z < 1.2f) {  // where the tubes stand
+            EXPECT_GT(normalize(world.transformDirection(v.normal)).y, 0.99f) << "top face up";
+        }
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+    }
+    EXPECT_LT(minX, -6);
+    EXPECT_GT(maxX, 6);
+    EXPECT_LT(minZ, -13);
+    EXPECT_GT(maxZ, 2);
 }
 
 TEST_F(ContentAssets, WaterIsAWideSheetFacingUp) {
@@ -340,8 +347,8 @@ void expectMeshesAsFirstMade(const Resources& resources) {
         uint64_t fingerprint;
     };
     const Case cases[] = {
-        {"floor", 0x2f78457a0743965aull},
-        {"water", 0x33b8081f89dd04f1ull},
+        {"floor", 0x6aca0b1e3a3bba9eull},
+        {"water", 0xdf19d4b37a3239c5ull},
         {"tube_collider", 0xe5888d5c7307c6baull},
         {"ball_theme_0", 0xd84959a24fb2c913ull},
         {"bucket_theme_0", 0xebe4a001b2df4164ull},

@@ -90,20 +90,14 @@ std::vector<Vec3> bucketFramePoints(const Vec3& base) {
     return points;
 }
 
-BoardCamera frameBoard(const std::vector<Vec3>& bucketPositions, float aspect, const FramingOptions& options) {
-    if (!(aspect > 0) || !std::isfinite(aspect)) {
-        log().error("board framing: screen aspect " + std::to_string(aspect) + " is not positive, using 9:16");
-        aspect = kDefaultAspect;
-    }
-    BoardCamera camera;
-    camera.fieldOfView = options.fieldOfView;
+namespace {
 
-    std::vector<Vec3> points;
-    for (const Vec3& base : bucketPositions) {
-        const std::vector<Vec3> p = bucketFramePoints(base);
-        points.insert(points.end(), p.begin(), p.end());
-    }
-    if (points.empty()) points = bucketFramePoints({});
+// The fit at one field of view: the view direction is fixed, the camera backs off until both
+// screen axes fit their margins.
+BoardCamera fitAt(const std::vector<Vec3>& bucketPositions, const std::vector<Vec3>& points, float aspect,
+                  const FramingOptions& options, float fieldOfView) {
+    BoardCamera camera;
+    camera.fieldOfView = fieldOfView;
 
     float nearZ = 1e30f, farZ = -1e30f;
     for (const Vec3& base : bucketPositions) nearZ = std::min(nearZ, base.z), farZ = std::max(farZ, base.z);
@@ -125,7 +119,7 @@ BoardCamera frameBoard(const std::vector<Vec3>& bucketPositions, float aspect, c
         ys.push_back(dot(rel, up));
         zs.push_back(dot(rel, forward));
     }
-    const float tanY = std::tan(options.fieldOfView * kDegToRad * 0.5f), tanX = tanY * aspect;
+    const float tanY = std::tan(fieldOfView * kDegToRad * 0.5f), tanX = tanY * aspect;
     const Interval allowedX{-1 + 2 * options.marginSide, 1 - 2 * options.marginSide};
     const Interval allowedY{-1 + 2 * options.marginBottom, 1 - 2 * options.marginTop};
 
@@ -139,6 +133,55 @@ BoardCamera frameBoard(const std::vector<Vec3>& bucketPositions, float aspect, c
 
     camera.eye = centre + right * shiftX + up * shiftY - forward * distance;
     camera.target = camera.eye + forward * distance;
+    return camera;
+}
+
+}  // namespace
+
+float largestLeanDegrees(const BoardCamera& camera, float aspect, const std::vector<Vec3>& bucketPositions) {
+    const Mat4 vp = camera.projection(aspect) * camera.view();
+    float lean = 0;
+    for (const Vec3& base : bucketPositions) {
+        const Vec3 foot = vp.transformPoint(base), rim = vp.transformPoint(base + Vec3{0, kTubeHeight, 0});
+        // Device units are stretched to the screen's shape: x by its width, y by its height.
+        const float across = (rim.x - foot.x) * aspect, upwards = rim.y - foot.y;
+        lean = std::max(lean, std::atan2(std::fabs(across), std::fabs(upwards)) / kDegToRad);
+    }
+    return lean;
+}
+
+BoardCamera frameBoard(const std::vector<Vec3>& bucketPositions, float aspect, const FramingOptions& options) {
+    if (!(aspect > 0) || !std::isfinite(aspect)) {
+        log().error("board framing: screen aspect " + std::to_string(aspect) + " is not positive, using 9:16");
+        aspect = kDefaultAspect;
+    }
+    std::vector<Vec3> points;
+    for (const Vec3& base : bucketPositions) {
+        const std::vector<Vec3> p = bucketFramePoints(base);
+        points.insert(points.end(), p.begin(), p.end());
+    }
+    if (points.empty()) points = bucketFramePoints({});
+
+    BoardCamera camera = fitAt(bucketPositions, points, aspect, options, options.fieldOfView);
+    if (!(options.maxLeanDegrees > 0) || bucketPositions.empty()) return camera;
+
+    // Looking down, the tubes away from the middle lean outwards by about the tangent of their angle
+    // off the view's axis; a narrower view from further back, framed just as full, shows them
+    // straighter. The lean shrinks in step with the tangent of half the field of view.
+    for (int step = 0; step < 12; ++step) {
+        const float lean = largestLeanDegrees(camera, aspect, bucketPositions);
+        if (lean <= options.maxLeanDegrees || camera.fieldOfView <= options.minFieldOfView) break;
+        const float ratio = std::tan(options.maxLeanDegrees * kDegToRad) / std::tan(lean * kDegToRad) * 0.98f;
+        const float half = std::atan(std::tan(camera.fieldOfView * kDegToRad * 0.5f) * ratio) / kDegToRad;
+        camera = fitAt(bucketPositions, points, aspect, options, std::max(options.minFieldOfView, 2 * half));
+    }
+    // From further back the board and the floor round it sit deep in the view: clip planes round
+    // them keep the depth buffer's precision where the board is.
+    const Vec3 forward = normalize(camera.target - camera.eye);
+    float nearest = 1e30f;
+    for (const Vec3& p : points) nearest = std::min(nearest, dot(p - camera.eye, forward));
+    camera.nearClip = std::max(camera.nearClip, nearest * 0.5f);
+    camera.farClip = std::max(camera.farClip, length(camera.target - camera.eye) * 3);
     return camera;
 }
 

@@ -1,6 +1,8 @@
-// Where the camera stands for a board: a perspective view looking slightly down at the tubes that
-// frames every tube and the hover point above it on a portrait screen, leaving room for the labels
-// at the top and the buttons at the bottom. Pure geometry, no drawing.
+// Where the camera stands for a board: a perspective view looking down at the tubes that frames
+// every tube and the hover point above it inside the screen's margins, from as close as they
+// allow; optionally through a view narrow enough that no tube leans outwards by more than a few
+// degrees (looking down, tubes away from the middle of a wide view lean out). Pure geometry, no
+// drawing.
 #pragma once
 
 #include <vector>
@@ -30,6 +32,10 @@ struct FramingOptions {
     float marginTop = 0.17f;
     float marginBottom = 0.10f;
     float marginSide = 0.04f;
+    // When above 0: the view narrows (and steps back) until no tube leans outwards by more than
+    // this, down to `minFieldOfView`. At 0 the field of view stays `fieldOfView`.
+    float maxLeanDegrees = 0;
+    float minFieldOfView = 2;
 };
 
 // The camera that shows buckets standing at `bucketPositions` (their bases; a back row stands
@@ -37,6 +43,10 @@ struct FramingOptions {
 // The camera looks along -z, more steeply when the buckets stand in more than one row. No buckets
 // gives a view of the origin; an aspect that is not positive is taken as 9:16 and logged.
 BoardCamera frameBoard(const std::vector<Vec3>& bucketPositions, float aspect, const FramingOptions& options = {});
+
+// How far the most slanted tube leans from the screen's vertical, in degrees: the angle on the
+// screen (its shape taken into account) between a tube's foot and its rim.
+float largestLeanDegrees(const BoardCamera& camera, float aspect, const std::vector<Vec3>& bucketPositions);
 
 // The points that must stay on screen for one bucket: its tube's outer box and the hover point.
 std::vector<Vec3> bucketFramePoints(const Vec3& base);

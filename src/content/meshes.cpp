@@ -1,5 +1,5 @@
 // The game's meshes, all made in code: twelve ball themes with distinct silhouettes, twelve glass
-// tube themes, the floor slab, the water backdrop grid and the tap box around a tube.
+// tube themes, the island the board stands on, the water backdrop grid and the tap box around a tube.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -231,32 +231,41 @@ TubeShape bucketTheme(int theme, float detail) {
 
 // ---- the rest of the scene ----
 
-// A slab in the local xy plane whose top face looks along +z; the floor's default rotation turns
-// it to lie flat with that face up. The top is cut into cells a unit wide so that a renderer may
-// light it at the corners and blend across (its material asks for that); the sides share the
-// top's edge points, so no seam opens between them.
+// The island the board stands on, in the local xy plane with its top looking along +z; the floor's
+// default rotation lays it flat with the top up (local y runs towards the back, local z becomes
+// height, squeezed by the default scale). Its flat top holds the largest board with room round it;
+// from there the shore curves down under the water, so the island and the water round it read as
+// one scene and the shoreline moves with the waves. The grid is finer towards the shore, where the
+// surface bends, and every cell is small enough for a renderer to light it at the corners.
 MeshPtr floorMesh() {
+    // Half sizes of the outline and the middle of it, in the mesh's own units (see above).
+    constexpr float kHalfX = 7.6f, kHalfY = 10.0f, kMiddleY = 6.2f;
+    // The shore starts this far out (as a share of the half size) and sinks this deep at the rim.
+    constexpr float kFlatShare = 0.85f, kShoreDepth = 1.9f;
+    constexpr int kColumns = 40, kRows = 40;
+    // Parameters spread towards the ends: equal steps of the angle, so the shore gets more rows.
+    const auto spread = [](float t) { return std::sin((t * 2 - 1) * kPi * 0.5f); };
     MeshBuilder b;
-    constexpr float kHalfX = 9, kHalfY = 14, kDepth = 0.1f;
-    constexpr int kColumns = 18, kRows = 28;
-    const auto at = [](float u, float v, float z) { return Vec3{-kHalfX + 2 * kHalfX * u, -kHalfY + 2 * kHalfY * v, z}; };
-    b.beginGroup(0);
-    b.surface(kColumns, kRows, [&](float u, float v) { return at(u, v, 0); });
-    // The four sides, each from the top edge down, outside facing out.
-    b.surface(kColumns, 1, [&](float u, float v) { return at(u, 0, -kDepth * v); }, true);
-    b.surface(kColumns, 1, [&](float u, float v) { return at(u, 1, -kDepth * v); });
-    b.surface(kRows, 1, [&](float u, float v) { return at(0, u, -kDepth * v); });
-    b.surface(kRows, 1, [&](float u, float v) { return at(1, u, -kDepth * v); }, true);
-    b.polygon({at(0, 0, -kDepth), at(0, 1, -kDepth), at(1, 1, -kDepth), at(1, 0, -kDepth)});
+    b.beginGroup(60);
+    b.surface(kColumns, kRows, [&](float u, float v) {
+        const float x = spread(u), y = spread(v);
+        // Part of the way from the square to the disc: a rectangle with softly rounded corners.
+        const float discX = x * std::sqrt(std::max(0.0f, 1 - y * y * 0.5f));
+        const float discY = y * std::sqrt(std::max(0.0f, 1 - x * x * 0.5f));
+        const float px = x + (discX - x) * 0.45f, py = y + (discY - y) * 0.45f;
+        const float out = std::clamp((std::max(std::fabs(x), std::fabs(y)) - kFlatShare) / (1 - kFlatShare), 0.0f, 1.0f);
+        const float sink = out * out * (3 - 2 * out);
+        return Vec3{px * kHalfX, kMiddleY + py * kHalfY, -kShoreDepth * sink};
+    });
     return b.build(kFloorMesh);
 }
 
-// A low-poly sheet lying in the xz plane, facing +y, 60 units across. Corners are shaken a little
+// A low-poly sheet lying in the xz plane, facing +y, 110 units across: it fills every view of the board. Corners are shaken a little
 // off the grid (and up or down) so the facets catch the light unevenly, as water does. Normals
 // stay those of the sheet: the water shader works out each facet's own.
 MeshPtr waterMesh() {
-    constexpr int kCells = 36;
-    constexpr float kSize = 60;
+    constexpr int kCells = 40;
+    constexpr float kSize = 110;
     const auto jitter = [](int i, int j, int salt) {
         uint32_t h = uint32_t(i) * 73856093u ^ uint32_t(j) * 19349663u ^ uint32_t(salt) * 83492791u;
         h ^= h >> 13;

@@ -1,11 +1,13 @@
 #include "content/settings_screen.h"
 
 #include "app/game_manager.h"
+#include "content/assets.h"
 #include "content/reduce_effects_toggle.h"
 #include "content/screen_panel.h"
 #include "content/ui_builders.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
+#include "presentation/colour_symbols.h"
 #include "progress/progress_transfer.h"
 
 namespace bs::content {
@@ -110,7 +112,7 @@ void buildSettingsScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     openButton.addAction(panel, "ShowTransferCode");
 
     // The card's rows from its top, every control 150 high: the switches (vibration, then the
-    // colour symbols' place at 435, then reduce effects), "Reset progress", the transfer code, "Close".
+    // colour symbols, then reduce effects), "Reset progress", the transfer code, "Close".
     SceneObject& card = uiObject(scene, "SettingsCard", panel, {0.5f, 0.45f}, {0, 0}, {820, 1420});
     pill(card, {0.10f, 0.24f, 0.45f, 0.96f}, 48);
     text(uiObject(scene, "SettingsTitle", card, {0.5f, 0}, {0, 100}, {700, 120}), "Settings", 84);
@@ -129,6 +131,22 @@ void buildSettingsScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     text(off, "OFF", 50);
     off.setActive(false);
     gm.UiNoVibrationSprite = &off;
+
+    // Colour-blind symbols on the balls, off until the player asks for them; the setting itself
+    // lives outside the (hidden) panel, so it applies from the scene's start.
+    SceneObject& symbolsSetting = scene.createObject("ColourSymbols");
+    ColourSymbols& colourSymbols = symbolsSetting.addComponent<ColourSymbols>();
+    colourSymbols.materials = ballColorMaterialNames();
+    SceneObject& symbols = uiObject(scene, "symbolsToggle", card, {0.5f, 0}, {0, 435}, {640, 150});
+    pill(symbols, kSettingsRowColor, 75);
+    symbols.addComponent<Button>().addAction(symbolsSetting, "ToggleSymbols");
+    text(uiObject(scene, "symbolsText", symbols, {0, 0.5f}, {240, 0}, {400, 100}), "Colour symbols", 50).align =
+        TextAlign::Left;
+    text(pill(uiObject(scene, "symbolsOn", symbols, {1, 0.5f}, {-110, 0}, {150, 90}), kSettingsOnBadgeColor, 45).object(),
+         "ON", 50);
+    SceneObject& symbolsOff = uiObject(scene, "symbolsOffMarker", symbols, {1, 0.5f}, {-110, 0}, {150, 90});
+    text(pill(symbolsOff, kSettingsOffBadgeColor, 45).object(), "OFF", 50);
+    colourSymbols.offMarker = &symbolsOff;
 
     buildReduceEffectsToggle(scene, card, {0, 605}, {640, 150});
 

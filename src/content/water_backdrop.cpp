@@ -10,6 +10,9 @@
 namespace bs::content {
 
 void authorWaterBackdrop(SceneObject& water, Background& background) {
+    // Just under the floor's island, whose shore sinks into it: the board stands on an island in
+    // the water rather than on a slab in front of a band of it.
+    water.setLocalPosition({0, -0.62f, -2});
     water.addComponent<WaterSurface>();
     water.addComponent<WaterMotion>();
     water.addComponent<BackgroundHelper>().target = &water;

@@ -15,6 +15,8 @@ inline constexpr const char* kRewardedPercentTotal = "rewarded_percent_total";
 inline constexpr const char* kVibration = "vibration";
 inline constexpr const char* kBallTheme = "ball_theme";
 inline constexpr const char* kBucketTheme = "bucket_theme";
+// The colour-blind symbols on the balls: 1 = on. Not written at the first run; missing reads as off.
+inline constexpr const char* kSymbolsOn = "symbols_on";
 
 // Settings added beside vibration; the first-run routine leaves them absent, read as 0 (off).
 // 1 = confetti, shakes, the water's motion and the pulsing offers are switched off.

@@ -108,23 +108,38 @@ public:
         return n;
     }
 
-    // The top of the floor the board stands on: the first row of a long run of rows that are
-    // mostly bright and nearly white (the backdrop above is saturated blue).
+    // The top of the floor the board stands on: the first row of a long run of rows that are bright
+    // and nearly white from edge to edge (the water round the island is saturated blue, and shows
+    // beside its rounded corners).
     int floorTop() const {
         int run = 0;
         for (int y = 0; y < height_; ++y) {
-            int bright = 0;
-            for (int x = 0; x < width_; ++x) {
-                const Hsv c = hsv(x, y);
-                bright += c.v > 0.85f && c.s < 0.2f;
-            }
-            run = bright * 2 > width_ ? run + 1 : 0;
+            run = whiteRow(y) ? run + 1 : 0;
             if (run == 40) return y - 39;
         }
         return -1;
     }
+    // One past the last such row in front of the board: the water in front of the island is blue
+    // like the balls.
+    int floorBottom() const {
+        int run = 0;
+        for (int y = height_ - 1; y >= 0; --y) {
+            run = whiteRow(y) ? run + 1 : 0;
+            if (run == 10) return y + 10;
+        }
+        return height_;
+    }
 
 private:
+    bool whiteRow(int y) const {
+        int bright = 0;
+        for (int x = 0; x < width_; ++x) {
+            const Hsv c = hsv(x, y);
+            bright += c.v > 0.85f && c.s < 0.2f;
+        }
+        return bright == width_;
+    }
+
     int width_ = 0, height_ = 0;
     std::vector<unsigned char> rgb_;
 };
@@ -193,10 +208,12 @@ TEST_F(GamePixels, FirstLevelShowsItsBallColoursInGlassTubesOnTheFloor) {
     const int floor = picture.floorTop();
     ASSERT_GT(floor, picture.height() / 10) << "a backdrop above the floor";
     ASSERT_LT(floor, picture.height() / 2) << "and the floor takes the lower half";
+    const int floorEnd = picture.floorBottom();
+    ASSERT_GT(floorEnd, picture.height() * 3 / 4) << "down to near the bottom";
 
     Box balls;
     for (const BallColour& c : colours) {
-        const int seen = picture.count(c, floor, picture.height(), &balls);
+        const int seen = picture.count(c, floor, floorEnd, &balls);
         // A ball at this window size covers about 2000 pixels; a colour shows in several balls.
         EXPECT_GT(seen, 2000) << "colour " << c.id << " (hue " << c.hsv.h << ") on the floor";
     }
@@ -208,12 +225,12 @@ TEST_F(GamePixels, FirstLevelShowsItsBallColoursInGlassTubesOnTheFloor) {
     const int emptyOnTheRight = int(std::count_if(buckets.rbegin(), buckets.rend(), [](const auto& b) { return b.empty(); }));
     ASSERT_GE(emptyOnTheRight, 1) << "the first level leaves a bucket free";
     int glassRight = -1, glassPixels = 0, tintedBelow = 0;
-    for (int y = floor; y < picture.height(); ++y)
+    for (int y = floor; y < floorEnd; ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const Hsv c = picture.hsv(x, y);
             const bool glass = c.s > 0.12f && c.s < 0.45f && c.v > 0.75f && hueDistance(c.h, 210) < 25;
             if (!glass) continue;
-            if (y > picture.height() * 9 / 10) ++tintedBelow;
+            if (y > floor + (floorEnd - floor) * 9 / 10) ++tintedBelow;
             if (x > balls.x1) ++glassPixels, glassRight = std::max(glassRight, x);
         }
     const int ballWidth = (balls.x1 - balls.x0 + 1) / int(buckets.size() - size_t(emptyOnTheRight));
@@ -250,7 +267,7 @@ TEST_F(GamePixels, TapLiftsTheTopBallAboveTheTubes) {
         const BallColour c = ballColour(id);
         if (!c.chromatic()) continue;
         Box box;
-        if (before.count(c, floor, before.height(), &box) > 0) stackTop = std::min(stackTop, box.y0);
+        if (before.count(c, floor, before.floorBottom(), &box) > 0) stackTop = std::min(stackTop, box.y0);
     }
     ASSERT_LT(stackTop, before.height());
 
@@ -304,7 +321,7 @@ TEST_F(GamePixels, BallThemeChangesTheSilhouettes) {
         ASSERT_EQ(picture.width(), kWidth);
         // The stacks start below the lifted ball: the highest row of the colour below the gap.
         Box all;
-        picture.count(colour, std::max(0, picture.floorTop()), picture.height(), &all);
+        picture.count(colour, std::max(0, picture.floorTop()), picture.floorBottom(), &all);
         ASSERT_FALSE(all.empty());
         int gapEnd = -1;
         for (int y = all.y0, emptyRows = 0; y < picture.height() && gapEnd < 0; ++y) {

@@ -50,6 +50,11 @@ void ScreenshotTest::TearDown() {
 }
 
 Picture ScreenshotTest::screenshot(const std::string& name, const std::vector<std::string>& lines) {
+    return screenshotAt(name, lines, kWidth, kHeight);
+}
+
+Picture ScreenshotTest::screenshotAt(const std::string& name, const std::vector<std::string>& lines, int width,
+                                     int height) {
     const fs::path script = dir_ / (name + ".txt"), png = dir_ / (name + ".png"), log = dir_ / (name + ".log");
     {
         std::ofstream out(script);
@@ -59,8 +64,8 @@ Picture ScreenshotTest::screenshot(const std::string& name, const std::vector<st
     // without the leak check; address checks stay on. No multisampling: software GL is much faster
     // without it and the checks do not look at edges that closely.
     const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " + xvfb_ +
-                                quoted(BALLSORT_GAME) + " --windowed " + std::to_string(kWidth) + " " +
-                                std::to_string(kHeight) + " --msaa 0 --seed 1 " + gameOptions_ + " --script " +
+                                quoted(BALLSORT_GAME) + " --windowed " + std::to_string(width) + " " +
+                                std::to_string(height) + " --msaa 0 --seed 1 " + gameOptions_ + " --script " +
                                 quoted(script) + " --screenshot " + quoted(png) + " > " + quoted(log) + " 2>&1";
     bool drawn = false;
     for (int attempt = 0; attempt < 3 && !drawn; ++attempt) {

@@ -62,6 +62,8 @@ protected:
     // The game's window after the script `lines` has run; an empty picture (and a failure with the
     // game's log) when it drew nothing.
     Picture screenshot(const std::string& name, const std::vector<std::string>& lines);
+    // The same in a window of `width` x `height`.
+    Picture screenshotAt(const std::string& name, const std::vector<std::string>& lines, int width, int height);
 
 private:
     std::string folderPrefix_;

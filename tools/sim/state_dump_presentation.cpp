@@ -9,9 +9,11 @@
 #include "platform/widgets.h"
 #include "presentation/background.h"
 #include "presentation/color_screen_fade_in_camera.h"
+#include "presentation/colour_symbols.h"
 #include "presentation/completed_tube_caps.h"
 #include "presentation/first_move_hand.h"
 #include "presentation/main_menu_ball_controller.h"
+#include "presentation/reduce_effects.h"
 #include "presentation/tutorial_manager.h"
 
 namespace bs::sim {
@@ -99,6 +101,11 @@ void dumpPresentation(Json& j, Engine& engine, const script::GameView& view) {
     } else {
         j["menu_balls"] = nullptr;
     }
+
+    // The settings screen's own switches beside vibration, by their objects' names.
+    const ColourSymbols* symbols = gm ? findAny<ColourSymbols>(scene) : nullptr;
+    if (symbols) j["settings"]["symbolsToggle"] = symbols->symbolsOn();
+    if (gm) j["settings"]["reduceEffectsToggle"] = reduceEffects(engine);
 
     if (gm && j["active"].is_object()) {
         const auto active = [](const SceneObject* o) -> Json { return o ? Json(o->activeSelf()) : Json(nullptr); };

@@ -98,7 +98,7 @@ InstanceBatch::~InstanceBatch() {
 
 bool ScenePass::init() {
     using namespace shaders;
-    spheres_.init({4, 4});  // centre and radius; colour and glossiness
+    spheres_.init({4, 4, 1});  // centre and radius; colour and glossiness; colour-blind symbol
     shadows_.init({3, 2});  // centre; radius across x and z
     glass_.init({4, 4, 4, 4, 3, 3, 3});  // world matrix, then normal matrix, by columns
     return lit_.build("lit", kMeshVertex, kLitFragment) && sphere_.build("sphere", kSphereVertex, kSphereFragment) &&
@@ -181,7 +181,7 @@ bool ScenePass::queueSphere(const MeshDraw& d) {
     const Vec3 centre = d.world.transformPoint((m.boundsMin + m.boundsMax) * 0.5f);
     const Color c = d.material->mainColor();
     spheres_.data.insert(spheres_.data.end(), {centre.x, centre.y, centre.z, (m.boundsMax.y - m.boundsMin.y) * 0.5f * scale, c.r,
-                                     c.g, c.b, d.material->value("_Glossiness", 0.5f)});
+                                     c.g, c.b, d.material->value("_Glossiness", 0.5f), d.material->value("_Symbol")});
     return true;
 }
 
@@ -259,6 +259,7 @@ void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
     program->setMat3("u_normalMatrix", normals);
     program->set("u_color", m.mainColor());
     program->set("u_gloss", m.value("_Glossiness", 0.5f));
+    if (program == &lit_) program->set("u_symbol", m.value("_Symbol"));
     const bool mirrored = (determinant3(d.world) < 0) != f.mirroredView;
     glFrontFace(mirrored ? GL_CW : GL_CCW);
     glBindVertexArray(gpu->vertexArray);

@@ -1,6 +1,8 @@
 // The 3D shaders. Colours are authored for the screen, so lighting works on them directly.
 #include "backends/gl/scene_shaders.h"
 
+#include "backends/gl/ball_symbols.h"
+
 namespace bs::gl::shaders {
 
 const char* const kMeshVertex = R"(#version 300 es
@@ -84,12 +86,21 @@ precision highp float;
 in vec3 v_position;
 in vec3 v_normal;
 in vec2 v_uv;
-)" BS_LIT_SHADE BS_FACING_NORMAL R"(
+uniform mat4 u_world;
+uniform float u_symbol;  // a ball's colour-blind symbol, 0 for none
+)" BS_LIT_SHADE BS_FACING_NORMAL BS_BALL_SYMBOLS R"(
 out vec4 fragColor;
 void main() {
     vec3 toEye = u_eye - v_position;
     float distance = length(toEye);
-    fragColor = vec4(litColor(facingNormal(v_normal), toEye / distance, hazeAt(distance)), u_color.a);
+    // A ball theme's mesh is a unit across before its scale: the symbol lies on the side facing
+    // the eye, as on a round ball.
+    vec3 center = u_world[3].xyz;
+    vec3 fromCenter = (v_position - center) / (0.5 * length(u_world[0].xyz));
+    vec3 forward = normalize(center - u_eye);
+    float symbol = dot(fromCenter, forward) < 0.0 ? u_symbol : 0.0;
+    vec3 base = withSymbol(u_color.rgb, symbol, symbolFace(fromCenter, forward));
+    fragColor = vec4(litColorOf(facingNormal(v_normal), toEye / distance, hazeAt(distance), base, u_gloss), u_color.a);
 }
 )";
 
@@ -125,6 +136,7 @@ void main() { fragColor = v_color; }
 const char* const kSphereVertex = R"(#version 300 es
 layout(location = 3) in vec4 a_sphere;  // centre, radius
 layout(location = 4) in vec4 a_color;   // colour, glossiness
+layout(location = 5) in float a_symbol; // colour-blind symbol, 0 for none
 uniform mat4 u_viewProjection;
 uniform vec3 u_eye;
 uniform vec2 u_haze;
@@ -132,6 +144,7 @@ out vec3 v_position;
 flat out vec4 v_sphere;
 flat out vec4 v_color;
 flat out float v_haze;
+flat out float v_symbol;
 void main() {
     // An octagon round the unit circle, as six triangles fanned from its first corner: little
     // more than the circle, so few fragments are shaded only to be thrown away.
@@ -152,6 +165,7 @@ void main() {
     v_position = center + (right * c.x + up * c.y) * reach;
     v_sphere = a_sphere;
     v_color = a_color;
+    v_symbol = a_symbol;
     gl_Position = u_viewProjection * vec4(v_position, 1.0);
 }
 )";
@@ -162,19 +176,24 @@ in vec3 v_position;
 flat in vec4 v_sphere;
 flat in vec4 v_color;
 flat in float v_haze;
+flat in float v_symbol;
 uniform mat4 u_viewProjection;
-)" BS_LIT_COLOUR R"(
+)" BS_LIT_COLOUR BS_BALL_SYMBOLS R"(
 out vec4 fragColor;
 void main() {
     vec3 ray = normalize(v_position - u_eye);
-    vec3 fromCenter = u_eye - v_sphere.xyz;
+    // The ray is followed from the octagon's point, which lies on it close to the ball: from the
+    // eye, far off behind a narrow view, the squared distances would swamp the ball's own size.
+    vec3 fromCenter = v_position - v_sphere.xyz;
     float b = dot(ray, fromCenter);
     float disc = b * b - dot(fromCenter, fromCenter) + v_sphere.w * v_sphere.w;
     if (disc < 0.0) discard;
-    vec3 p = u_eye + ray * (-b - sqrt(disc));
+    vec3 p = v_position + ray * (-b - sqrt(disc));
     vec4 clip = u_viewProjection * vec4(p, 1.0);
     gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
-    fragColor = vec4(litColorOf((p - v_sphere.xyz) / v_sphere.w, -ray, v_haze, v_color.rgb, v_color.a), 1.0);
+    vec3 n = (p - v_sphere.xyz) / v_sphere.w;
+    vec3 base = withSymbol(v_color.rgb, v_symbol, symbolFace(n, normalize(v_sphere.xyz - u_eye)));
+    fragColor = vec4(litColorOf(n, -ray, v_haze, base, v_color.a), 1.0);
 }
 )";
 
