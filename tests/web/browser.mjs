@@ -103,12 +103,14 @@ export async function storage(page) {
   });
 }
 
-// The game as a returning player meets it: installed, tutorial seen, on `level` (0-based).
+// The game as a returning player meets it: installed, tutorial seen, its first move made (the
+// hand that shows it is done), on `level` (0-based).
 export async function visitAsReturningPlayer(page, url, { level = 0, extra = {} } = {}) {
   await page.goto(url);
   await waitForFirstFrame(page);
   await page.evaluate(({ level, extra }) => {
     localStorage.setItem("ballsort/tutorial_done", "1");
+    localStorage.setItem("ballsort/first_move_hand", "2");
     localStorage.setItem("ballsort/level", String(level));
     for (const [k, v] of Object.entries(extra)) localStorage.setItem("ballsort/" + k, String(v));
   }, { level, extra });
