@@ -1,7 +1,7 @@
 // The hint's answer time: the next move of a shortest solution from the 20 hardest committed boards
 // (by the states their proof explored, assets/levels/report.csv) and from 1,000 boards reached by
 // random legal play from them. The benchmark's time is the 99th percentile of the 1,020 answers;
-// the counters give the median, the slowest and how many answers were proven.
+// the counters give the median, the slowest, how many answers were proven and how many gave a move.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -119,14 +119,15 @@ void BM_SolverHintP99(benchmark::State& state) {
         return;
     }
     std::vector<double> ms(hints.boards.size());
-    int proven = 0;
+    int proven = 0, answered = 0;
     for (auto _ : state) {
-        proven = 0;
+        proven = answered = 0;
         for (std::size_t i = 0; i < hints.boards.size(); ++i) {
             const auto start = std::chrono::steady_clock::now();
             const bs::solver::NextMove hint = bs::solver::nextMove(hints.boards[i]);
             ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             proven += hint.proven;
+            answered += hint.move.has_value();
             benchmark::DoNotOptimize(hint.move);
         }
         std::vector<double> sorted = ms;
@@ -138,6 +139,7 @@ void BM_SolverHintP99(benchmark::State& state) {
     }
     state.counters["boards"] = double(hints.boards.size());
     state.counters["proven"] = proven;
+    state.counters["answered"] = answered;
 }
 BENCHMARK(BM_SolverHintP99)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -125,6 +125,47 @@ TEST(Undo, RefusedWhileABallMovesAndAfterTheEndAndChangesNoSavedValue) {
     EXPECT_FALSE(historyOf(run).Undo());
 }
 
+// Right after a push lands: the bucket is in its completion shake (taps refused, tube off rest).
+bool shaking(GameRun& run, size_t i) {
+    const Bucket& b = run.bucket(i);
+    return !run.gm().isClickAvailable && b.object().localPosition() != b.bc_pos;
+}
+
+TEST(Undo, ABucketCompletedAgainAfterAnUndoDoesNotShakeAgain) {
+    // Bucket 0 completes with the second push of fixture level 0 and shakes; then it loses that
+    // ball, by an undo or by an ordinary lift, and gets it back. Only the ordinary move shakes again.
+    struct Case {
+        const char* name;
+        bool byUndo;
+        bool shakesAgain;
+    } cases[] = {{"undone, then pushed again", true, false}, {"lifted and put back", false, true}};
+    for (const Case& c : cases) {
+        GameRun run;
+        run.move(0, 2);
+        settle(run);
+        run.move(1, 0);
+        ASSERT_TRUE(run.bucket(0).isDone) << c.name;
+        EXPECT_TRUE(shaking(run, 0)) << c.name << ": the first completion shakes";
+        settle(run);
+        if (c.byUndo) {
+            ASSERT_TRUE(historyOf(run).Undo()) << c.name;
+            settle(run);
+            ASSERT_FALSE(run.bucket(0).isDone) << c.name;
+            run.move(1, 0);
+        } else {
+            run.move(0, 0);
+        }
+        EXPECT_TRUE(run.bucket(0).isDone) << c.name;
+        EXPECT_EQ(shaking(run, 0), c.shakesAgain) << c.name;
+        settle(run);
+        EXPECT_EQ(run.bucket(0).object().localPosition(), run.bucket(0).bc_pos) << c.name;
+        run.move(2, 1);  // the last push still finishes the level
+        settle(run);
+        EXPECT_TRUE(run.gm().levelEnded()) << c.name;
+        EXPECT_TRUE(run.errors().empty()) << c.name;
+    }
+}
+
 TEST(Stars, AFinishedLevelSavesItsStarsUnderTheNewKeyThatSurvivesARestartAndReset) {
     GameRun run;
     for (const auto& [from, to] : {std::pair<size_t, size_t>{0, 2}, {1, 0}, {2, 1}}) {

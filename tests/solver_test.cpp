@@ -112,8 +112,11 @@ TEST(Solver, MatchesBreadthFirstSearchOnShakenBoards) {
             SCOPED_TRACE("colours " + std::to_string(s.colours) + " blanks " + std::to_string(s.blanks) +
                          " seed " + std::to_string(seed));
             ASSERT_TRUE(r.proven_optimal);
-            EXPECT_EQ(int(r.moves.size()), shortestByBreadthFirst(l));
+            const int shortest = shortestByBreadthFirst(l);
+            EXPECT_EQ(int(r.moves.size()), shortest);
             EXPECT_TRUE(replayFinishes(l, r.moves));
+            EXPECT_LE(lowerBound(l), shortest) << "the bound the generator ranks boards by";
+            EXPECT_GT(lowerBound(l), 0);
         }
     }
 }
@@ -329,6 +332,40 @@ TEST(SolverLowerBound, NeverAboveTheTrueDistanceOnWholeSmallGames) {
     }
     EXPECT_GT(boards, 1000);
     EXPECT_GT(sharper, 0) << "the sharp bound should beat the cheap one on some board";
+}
+
+TEST(SolverLowerBound, WithoutASearchOnBoardsWithNothingToDo) {
+    EXPECT_EQ(lowerBound({{1, 1, 1, 1}, {}}), 0) << "finished";
+    EXPECT_EQ(lowerBound({{1, 1, 2}, {2}}), 0) << "unsolvable: no colour fills a bucket";
+    EXPECT_EQ(lowerBound(Layout(17)), 0) << "refused";
+    EXPECT_EQ(lowerBound({{1, 1, 1, 2}, {2, 2, 2, 1}, {}}), 3);
+}
+
+// Blocking cycles are packed shortest first, each taking its vertices out of the graph: the count
+// is what a greedy packing gives, never more than the most disjoint cycles there are.
+TEST(SolverLowerBound, DisjointCyclesPackShortestFirst) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> edges;
+        int cycles;
+    } cases[] = {
+        {"acyclic", {{1, 2}, {2, 3}, {1, 3}}, 0},
+        {"one pair", {{1, 2}, {2, 1}}, 1},
+        {"a pair and a disjoint triangle", {{1, 2}, {2, 1}, {3, 4}, {4, 5}, {5, 3}}, 2},
+        {"a triangle through the pair's vertex", {{1, 2}, {2, 1}, {1, 3}, {3, 4}, {4, 1}}, 1},
+        {"two pairs on a four-cycle", {{1, 2}, {2, 1}, {3, 4}, {4, 3}, {2, 3}, {4, 1}}, 2},
+        {"a long cycle", {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}}, 1},
+        {"pairs chained", {{1, 2}, {2, 1}, {2, 3}, {3, 2}, {3, 4}, {4, 3}}, 2},
+    };
+    for (const Case& c : cases) {
+        std::array<std::uint16_t, 16> adj{};
+        std::uint16_t alive = 0;
+        for (const auto& [from, to] : c.edges) {
+            adj[std::size_t(from)] = std::uint16_t(adj[std::size_t(from)] | (1u << to));
+            alive = std::uint16_t(alive | (1u << from) | (1u << to));
+        }
+        EXPECT_EQ(detail::disjointCycles(adj, alive), c.cycles) << c.name;
+    }
 }
 
 TEST(SolverRules, MovesNeedASourceBallAndTargetRoom) {

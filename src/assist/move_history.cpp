@@ -136,6 +136,8 @@ void MoveHistory::lift(Ball& ball, Bucket& from, Bucket& into, bool fromDone, bo
             Bucket* d = target.get();
             if (!h || !b || !s || !d) return;
             s->ClearLastBall();
+            // A bucket the undone push completed has shaken already: completing it again is quiet.
+            if (s->isDone && !fromDone) s->completionPlayed = true;
             s->isDone = fromDone;
             // In the air the ball is in the controller's hand, as in an ordinary push.
             if (GameManager* g = h->gm.get()) {

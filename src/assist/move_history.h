@@ -2,7 +2,9 @@
 // controller's and the buckets' public state: a push shows as one ball gone from the top of one
 // bucket and on top of another once no ball is held. An undo flies the ball back with the lift and
 // push motions of an ordinary move, source and target swapped, and restores both buckets' completed
-// flags as they were before the push: no haptic, no completion check, no shake, nothing saved.
+// flags as they were before the push: no haptic, no completion check, no shake, nothing saved. A
+// bucket that the undone push completed has played its shake: when it completes again, it does not
+// shake again.
 #pragma once
 
 #include <cstdint>

@@ -123,6 +123,7 @@ void Bucket::Reset() {
         if (Ball* ball = b.get()) scene.destroy(&ball->object());
     balls.clear();
     isBlank = true;
+    completionPlayed = false;
 }
 
 void Bucket::CheckCompleted() {
@@ -131,8 +132,12 @@ void Bucket::CheckCompleted() {
     for (const Ref<Ball>& b : balls)
         if (!b || b->color != c) return;
     GameManager* g = gm.get();
-    if (g) g->isClickAvailable = false;
-    FinishShake();
+    if (completionPlayed) {
+        completionPlayed = false;
+    } else {
+        if (g) g->isClickAvailable = false;
+        FinishShake();
+    }
     isDone = true;
     if (LevelManager* level = lm.get(); level && level->CheckGameFinished() && g) g->LevelIsFinished();
 }

@@ -32,6 +32,9 @@ public:
     Ref<GameManager> gm;
     Ref<LevelManager> lm;
     bool isDone = false;
+    // The bucket completed once and an undo took a ball back out of it: its shake has played, and
+    // its next completion only marks it done again.
+    bool completionPlayed = false;
     bool isEmpty = true;  // kept up to date by the scrambler only
     bool isBlank = false;
     Ref<MeshHolder> mf;  // the tube's mesh holder, found on first use

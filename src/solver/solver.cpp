@@ -226,10 +226,28 @@ Result solve(const Layout& layout, const Limits& limits) {
     return finish();
 }
 
+int lowerBound(const Layout& layout) {
+    if (layoutError(layout) || isFinished(layout)) return 0;
+    const Packed packed = pack(layout);
+    std::array<int, 16> finalBuckets{};
+    int needed = 0;
+    for (int c = 1; c < 16; ++c) {
+        if (packed.balls[c] % kBucketCapacity != 0) return 0;
+        finalBuckets[c] = packed.balls[c] / kBucketCapacity;
+        needed += finalBuckets[c];
+    }
+    if (needed > int(layout.size())) return 0;
+    const detail::LowerBound bound(finalBuckets);
+    return bound.sharp(canonical(packed.codes), int(layout.size()));
+}
+
 Limits hintLimits() {
     Limits limits;
     limits.state_budget = 400'000;
-    limits.time_budget = std::chrono::milliseconds(100);
+    // An answer within two frames at 60 Hz. Most boards a level start or a few moves lead to prove
+    // in far less; boards that wander far from any solution can need seconds, and get the move of
+    // the best solution found, unproven.
+    limits.time_budget = std::chrono::milliseconds(25);
     return limits;
 }
 

@@ -61,6 +61,11 @@ struct Result {
 // state of the largest search the thread has run.
 Result solve(const Layout& layout, const Limits& limits = {});
 
+// No solution of `layout` is shorter than this many moves: the proof's sharpest bound on the board
+// itself, without any search (0 for a finished, refused or unsolvable layout). Microseconds, where a
+// proof takes milliseconds to seconds: enough to rank many boards before solving a few.
+int lowerBound(const Layout& layout);
+
 // The next move of a shortest solution from `layout`, for a hint from wherever the player stands.
 struct NextMove {
     std::optional<Move> move;  // empty when the board is finished, unsolvable or out of budget
@@ -69,7 +74,7 @@ struct NextMove {
     std::string error;         // non-empty when the layout was refused
 };
 // Hints want an answer within a frame or two: a smaller state budget than a level's proof, and a
-// time cap. When the proof runs out of budget, the move of the best solution found is given
+// 25 ms time cap. When the proof runs out of budget, the move of the best solution found is given
 // unproven, so a hint is rarely empty.
 Limits hintLimits();
 NextMove nextMove(const Layout& layout, const Limits& limits = hintLimits());

@@ -29,6 +29,15 @@ std::uint16_t onSomeCycle(const std::array<std::uint16_t, 16>& adj, std::uint16_
 // Vertices of one shortest cycle through the graph `adj` restricted to `alive` (0 when acyclic);
 // among equally short ones, the one through the lowest vertex, walked back through the lowest.
 std::uint16_t shortestCycle(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive) {
+    // Two colours whose buckets hold a ball of each other: no cycle is shorter, and these are the
+    // commonest. The lowest vertex on one and its lowest partner are what the walk below names.
+    for (std::uint16_t starts = alive; starts; starts &= std::uint16_t(starts - 1)) {
+        const int v = std::countr_zero(starts);
+        for (std::uint16_t out = std::uint16_t(adj[v] & alive); out; out &= std::uint16_t(out - 1)) {
+            const int u = std::countr_zero(out);
+            if (adj[u] >> v & 1) return std::uint16_t((1u << v) | (1u << u));
+        }
+    }
     std::uint16_t bestCycle = 0;
     int bestLength = 17;
     for (std::uint16_t starts = alive; starts; starts &= std::uint16_t(starts - 1)) {

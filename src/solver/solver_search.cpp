@@ -159,7 +159,9 @@ public:
                     continue;
                 }
             }
-            if ((++popped & 255) == 0 && std::chrono::steady_clock::now() >= options_.deadline) {
+            // A board of twelve colours has up to 180 children: 32 expansions are well under a
+            // millisecond, so a hint's deadline is kept to within that.
+            if ((++popped & 31) == 0 && std::chrono::steady_clock::now() >= options_.deadline) {
                 return outOfBudget(out, int(level), goal);
             }
             const std::uint32_t done = expand(entry.node, int(level), upper, goal);

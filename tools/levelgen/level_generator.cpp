@@ -1,5 +1,6 @@
 #include "level_generator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -7,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "canonical_layout.h"
 #include "engine_scrambler.h"
@@ -16,7 +18,9 @@ namespace bs::levelgen {
 
 namespace {
 
-std::optional<GeneratedLevel> tryLevel(const GeneratorOptions& options, int level, int attempt, Scrambler& scrambler) {
+// The board try `attempt` of `level` draws, when the generator may keep it: a shaken board with no
+// complete bucket. Not solved yet.
+std::optional<GeneratedLevel> drawLevel(const GeneratorOptions& options, int level, int attempt, Scrambler& scrambler) {
     LevelTry t = drawLevelTry(options.seed, level, attempt, scrambler);
     if (!t.scramble.ok()) return std::nullopt;
     GeneratedLevel g;
@@ -26,15 +30,24 @@ std::optional<GeneratedLevel> tryLevel(const GeneratorOptions& options, int leve
     g.record = buildLevelRecord(t.scramble.stacks, t.blank);
     g.layout = layoutOf(g.record);
     if (hasCompleteBucket(g.layout)) return std::nullopt;
+    return g;
+}
+
+// Solves a drawn board; true when it has a proven shortest solution long enough to keep.
+bool solveLevel(const GeneratorOptions& options, const LevelChoice& choice, GeneratedLevel& g) {
     solver::Limits limits;
-    limits.state_budget = options.stateBudget;
+    limits.state_budget = choice.stateBudget > 0 ? choice.stateBudget : options.stateBudget;
     limits.time_budget = std::chrono::hours(1);  // only the state budget may decide, for repeatable runs
-    // The committed containers were drawn before the sharp bound: with it, more tries prove within
-    // the state budget and the choice among them changes. Kept off until they are drawn anew.
-    limits.sharp_bound = false;
+    limits.sharp_bound = choice.sharpBound;
     g.solution = solver::solve(g.layout, limits);
-    if (!g.solution.proven_optimal || int(g.solution.moves.size()) < options.minSolutionLength) return std::nullopt;
+    if (!g.solution.proven_optimal || int(g.solution.moves.size()) < options.minSolutionLength) return false;
     g.key = canonicalKey(g.layout);
+    return true;
+}
+
+std::optional<GeneratedLevel> tryLevel(const GeneratorOptions& options, int level, int attempt, Scrambler& scrambler) {
+    std::optional<GeneratedLevel> g = drawLevel(options, level, attempt, scrambler);
+    if (!g || !solveLevel(options, choiceForLevel(level), *g)) return std::nullopt;
     return g;
 }
 
@@ -57,6 +70,39 @@ std::optional<GeneratedLevel> findLevel(const GeneratorOptions& options, int lev
         if (best && window >= choice.tries) break;
     }
     return best;
+}
+
+// An aimed level (choice.goal set): the screened tries from `firstAttempt` on, solved in aimOrder
+// of their lower bounds (ties to the earlier try), until one is proven to reach the goal or
+// `tries` were solved; the longest proven one is kept, ties to the one solved first. When none
+// proves, the tries after the screened ones are taken as for any level.
+std::optional<GeneratedLevel> findAimedLevel(const GeneratorOptions& options, int level, int firstAttempt,
+                                             Scrambler& scrambler) {
+    const LevelChoice choice = choiceForLevel(level);
+    struct Candidate {
+        int order;
+        GeneratedLevel level;
+    };
+    std::vector<Candidate> candidates;
+    const int screenEnd = std::min(options.maxAttempts, firstAttempt + choice.screened);
+    for (int attempt = firstAttempt; attempt < screenEnd; ++attempt) {
+        if (auto g = drawLevel(options, level, attempt, scrambler)) {
+            const int order = aimOrder(solver::lowerBound(g->layout), choice.goal);
+            candidates.push_back({order, std::move(*g)});
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
+    std::optional<GeneratedLevel> best;
+    int solved = 0;
+    for (Candidate& c : candidates) {
+        if (solved++ >= choice.tries) break;
+        if (!solveLevel(options, choice, c.level) || int(c.level.solution.moves.size()) > choice.maxMoves) continue;
+        if (!best || c.level.solution.moves.size() > best->solution.moves.size()) best = std::move(c.level);
+        if (int(best->solution.moves.size()) >= choice.goal) break;
+    }
+    if (best) return best;
+    return findLevel(options, level, screenEnd, scrambler);
 }
 
 }  // namespace
@@ -128,7 +174,9 @@ GenerationResult generateLevels(const GeneratorOptions& options) {
         forEachParallel(
             pending, threads, options.makeScrambler,
             [&](int level, Scrambler& scrambler) {
-                found[std::size_t(level)] = findLevel(options, level, nextAttempt[std::size_t(level)], scrambler);
+                const int first = nextAttempt[std::size_t(level)];
+                found[std::size_t(level)] = choiceForLevel(level).goal > 0 ? findAimedLevel(options, level, first, scrambler)
+                                                                           : findLevel(options, level, first, scrambler);
             },
             [&](int done) {
                 if (options.progress) options.progress(settledBefore + done, options.levels);

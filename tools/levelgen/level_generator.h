@@ -1,6 +1,7 @@
 // Draws, solves and keeps the game's levels: for each level, tries seeded boards on the difficulty
 // curve and keeps the one with the longest proven shortest solution among a few tries (see
-// choiceForLevel) that has no complete bucket at the start and a layout no earlier level has. Levels are solved on worker threads; every choice
+// choiceForLevel; the finale's levels aim at a length instead) that has no complete bucket at the
+// start and a layout no earlier level has. Levels are solved on worker threads; every choice
 // depends only on the seed, the level and the try number, so the result is the same for any
 // number of threads.
 #pragma once
