@@ -244,10 +244,9 @@ int lowerBound(const Layout& layout) {
 Limits hintLimits() {
     Limits limits;
     limits.state_budget = 400'000;
-    // An answer within two frames at 60 Hz. Most boards a level start or a few moves lead to prove
-    // in far less; boards that wander far from any solution can need seconds, and get the move of
-    // the best solution found, unproven.
-    limits.time_budget = std::chrono::milliseconds(25);
+    // Boards that wander far from any solution can need seconds to prove, and get the move of the
+    // best solution found, unproven.
+    limits.time_budget = std::chrono::milliseconds(100);
     return limits;
 }
 

@@ -73,8 +73,7 @@ struct NextMove {
     int remaining = 0;         // moves of that solution, this one included
     std::string error;         // non-empty when the layout was refused
 };
-// Hints want an answer within a frame or two: a smaller state budget than a level's proof, and a
-// 25 ms time cap. When the proof runs out of budget, the move of the best solution found is given
+// Hints want an answer soon: a smaller state budget than a level's proof, and a time cap. When the proof runs out of budget, the move of the best solution found is given
 // unproven, so a hint is rarely empty.
 Limits hintLimits();
 NextMove nextMove(const Layout& layout, const Limits& limits = hintLimits());
