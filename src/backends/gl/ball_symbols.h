@@ -4,7 +4,7 @@
 // The symbol is inked into the ball's own colour before lighting, so it takes the ball's shading,
 // highlight and haze; dark ink on light balls and light ink on dark ones.
 //
-// Implements: [x] twelve shapes apart in outline, not only in size: disc, triangle up, square, plus,
+// Implements: [x] twelve shapes apart in outline, not only in size: disc, triangle up, corner (an L), plus,
 //                 diamond, cross, ring, bar, two upright bars, two flat bars, triangle down,
 //                 star
 //             [x] edges smoothed over one pixel at any size on the screen
@@ -40,7 +40,7 @@
     "float symbolDistance(int id, vec2 p) {\n" \
     "    if (id == 1) return length(p) - 0.36;\n" \
     "    if (id == 2) return symbolTriangle(p + vec2(0.0, 0.12), 0.50);\n" \
-    "    if (id == 3) return symbolBox(p, vec2(0.31));\n" \
+    "    if (id == 3) return min(symbolBox(p + vec2(0.20, 0.0), vec2(0.12, 0.40)), symbolBox(p + vec2(0.0, 0.28), vec2(0.32, 0.12)));\n" \
     "    if (id == 4) return min(symbolBox(p, vec2(0.46, 0.13)), symbolBox(p, vec2(0.13, 0.46)));\n" \
     "    if (id == 5) { vec2 q = abs(p); return (q.x + q.y - 0.50) * 0.7071068; }\n" \
     "    if (id == 6) {\n" \
