@@ -95,10 +95,7 @@ void EngineHost::startNewComponents() {
 }
 
 void EngineHost::runUpdates() {
-    SceneAccess::forEachLiveComponent(*scene_, [](Component& c) {
-        c.onUpdate();
-        return true;
-    });
+    updaters_.forEach(*scene_, [](Component& c) { c.onUpdate(); });
 }
 
 void EngineHost::scheduleInvoke(Component& c, const std::string& name, float delay, float interval) {

@@ -40,6 +40,8 @@ struct SceneAccess {
             }
         }
     }
+    static uint64_t structureChanges(const Scene& s) { return s.structureChanges_; }
+    static bool lacksUpdate(const Component& c) { return c.noUpdate_; }
     static void unloadAllExceptSurvivors(Scene& s) { s.unloadAllExceptSurvivors(); }
     static void collectDead(Scene& s) { s.collectDead(); }
 

@@ -66,6 +66,7 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    ++scene_->structureChanges_;
     scene_->engine().noteNewComponent(*raw);
     // Added outside any builder to an active object: it is made now.
     if (scene_->buildDepth_ == 0 && activeInHierarchy()) {

@@ -24,7 +24,9 @@ public:
     // start); start runs once, on the first frame the component is enabled on an active object.
     virtual void onCreate() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
+    // A component without a per-frame step of its own is called once and then left out of the
+    // frames (the engine walks only the components that have one).
+    virtual void onUpdate() { noUpdate_ = true; }
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -77,6 +79,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
+    bool noUpdate_ = false;  // the base onUpdate ran: nothing to do per frame
     std::map<std::string, std::function<void()>> operations_;
 };
 

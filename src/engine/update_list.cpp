@@ -1,0 +1,28 @@
+#include "engine/update_list.h"
+
+#include <typeinfo>
+
+#include "engine/scene_access.h"
+
+namespace bs {
+
+bool UpdateList::lacksUpdate(const Component& c) { return SceneAccess::lacksUpdate(c); }
+
+void UpdateList::refresh(Scene& scene) {
+    const uint64_t changes = SceneAccess::structureChanges(scene);
+    if (changes == builtAt_) return;
+    builtAt_ = changes;
+    entries_.clear();
+    for (const auto& o : SceneAccess::objects(scene))
+        for (const auto& c : SceneAccess::components(*o))
+            if (!lacksUpdate(*c) && !without_.count(std::type_index(typeid(*c))))
+                entries_.push_back({o.get(), c.get()});
+}
+
+void UpdateList::dropThoseWithout() {
+    for (const Entry& e : entries_)
+        if (lacksUpdate(*e.component)) without_.insert(std::type_index(typeid(*e.component)));
+    std::erase_if(entries_, [](const Entry& e) { return lacksUpdate(*e.component); });
+}
+
+}  // namespace bs

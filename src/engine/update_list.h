@@ -1,0 +1,61 @@
+// The components with a per-frame step, in scene order: what the frame's update phase walks. A
+// scene holds hundreds of objects (hidden screens, UI, the board) of which a few dozen components
+// have a step; walking only those keeps the frame from reading the whole scene's memory each time.
+#pragma once
+
+#include <cstdint>
+#include <typeindex>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+
+namespace bs {
+
+class UpdateList {
+public:
+    // Each started, enabled component with a step, of every live, active object, in scene order:
+    // the same calls as a walk over the whole scene. An object's activity is judged when the walk
+    // reaches it, and an object destroyed by one of its own components is left at once.
+    // Objects and components made meanwhile are not started yet, so none is missed.
+    template <class Visit>
+    void forEach(Scene& scene, Visit&& visit) {
+        refresh(scene);
+        bool leave = false;
+        SceneObject* current = nullptr;
+        bool currentLive = false;
+        for (const Entry& e : entries_) {
+            if (e.object != current) {
+                current = e.object;
+                currentLive = current->alive() && current->activeInHierarchy();
+            }
+            if (!currentLive || !current->alive()) continue;
+            Component* c = e.component;
+            if (!c->started() || !c->enabled()) continue;
+            visit(*c);
+            leave = leave || lacksUpdate(*c);
+        }
+        if (leave) dropThoseWithout();
+    }
+
+private:
+    struct Entry {
+        SceneObject* object;
+        Component* component;
+    };
+    // Made again when objects or components were made or reclaimed since.
+    void refresh(Scene& scene);
+    // Components whose step turned out to be the base's leave the list, and with them their type.
+    void dropThoseWithout();
+    static bool lacksUpdate(const Component& c);
+
+    std::vector<Entry> entries_;
+    uint64_t builtAt_ = ~uint64_t(0);
+    // Types whose step is the base's: the same for every component of that type, so a hidden
+    // screen's images and labels never join the list.
+    std::unordered_set<std::type_index> without_;
+};
+
+}  // namespace bs
