@@ -59,6 +59,8 @@ void EngineHost::step(float dt) {
 
 void EngineHost::runMainThreadQueue() {
     // Callbacks handed over by other threads; ones they post while these run wait for the next frame.
+    // Most frames have none: the look costs a lock, not a queue made and freed.
+    if (queue_->empty()) return;
     for (auto& fn : queue_->takeAll()) fn();
 }
 

@@ -57,6 +57,7 @@ void Scene::runCreation(size_t firstIndex) {
 
 void Scene::destroy(SceneObject* object) {
     if (!object || !object->alive()) return;
+    ++structureChanges_;
     object->detachFromParent();
     destroyTree(object);
 }

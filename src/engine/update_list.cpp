@@ -8,6 +8,11 @@ namespace bs {
 
 bool UpdateList::lacksUpdate(const Component& c) { return SceneAccess::lacksUpdate(c); }
 
+uint64_t UpdateList::changes(const Scene& scene) {
+    // Both counts only grow, so their sum moves whenever either does.
+    return SceneAccess::structureChanges(scene) + SceneAccess::activityCount(scene);
+}
+
 void UpdateList::refresh(Scene& scene) {
     const uint64_t changes = SceneAccess::structureChanges(scene);
     if (changes == builtAt_) return;
@@ -16,7 +21,7 @@ void UpdateList::refresh(Scene& scene) {
     for (const auto& o : SceneAccess::objects(scene))
         for (const auto& c : SceneAccess::components(*o))
             if (!lacksUpdate(*c) && !without_.count(std::type_index(typeid(*c))))
-                entries_.push_back({o.get(), c.get()});
+                entries_.push_back({o.get(), c.get(), false, ~uint64_t(0)});
 }
 
 void UpdateList::dropThoseWithout() {

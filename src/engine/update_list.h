@@ -26,12 +26,24 @@ public:
         bool leave = false;
         SceneObject* current = nullptr;
         bool currentLive = false;
-        for (const Entry& e : entries_) {
+        uint64_t seen = changes(scene);
+        for (Entry& e : entries_) {
+            const uint64_t now = changes(scene);
             if (e.object != current) {
+                // Activity is judged once per object, when the walk reaches it. An object's answer
+                // holds until anything in the scene is activated, deactivated, made or destroyed,
+                // so a frame that changes none of that reads no object it need not visit.
                 current = e.object;
-                currentLive = current->alive() && current->activeInHierarchy();
+                if (e.liveAt != now) {
+                    e.live = current->alive() && current->activeInHierarchy();
+                    e.liveAt = now;
+                }
+                currentLive = e.live;
+            } else if (now != seen && currentLive) {
+                currentLive = current->alive();  // destroyed by one of its own components
             }
-            if (!currentLive || !current->alive()) continue;
+            seen = now;
+            if (!currentLive) continue;
             Component* c = e.component;
             if (!c->started() || !c->enabled()) continue;
             visit(*c);
@@ -44,12 +56,15 @@ private:
     struct Entry {
         SceneObject* object;
         Component* component;
+        bool live = false;               // the object alive and active in the hierarchy...
+        uint64_t liveAt = ~uint64_t(0);  // ...as of this count of the scene's changes
     };
     // Made again when objects or components were made or reclaimed since.
     void refresh(Scene& scene);
     // Components whose step turned out to be the base's leave the list, and with them their type.
     void dropThoseWithout();
     static bool lacksUpdate(const Component& c);
+    static uint64_t changes(const Scene& scene);
 
     std::vector<Entry> entries_;
     uint64_t builtAt_ = ~uint64_t(0);

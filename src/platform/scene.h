@@ -82,8 +82,8 @@ private:
     // looks at its waiting components again only when it moved.
     uint64_t activityChanges_ = 0;
     bool hasDead_ = false;
-    // Counts the changes to which objects and components exist (made, attached, reclaimed): the
-    // engine's list of per-frame steps is made again only when it moved.
+    // Counts the changes to which objects and components exist (made, attached, destroyed,
+    // reclaimed): the engine's list of per-frame steps is made again only when it moved.
     uint64_t structureChanges_ = 0;
 };
 
