@@ -30,7 +30,8 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
-    // Immediate-mode interface: called every frame to draw, and once per press to hit-test.
+    // Immediate-mode interface: called to draw whenever a frame's draw list is built (a host may
+    // build none for frames nobody sees, so no state may move on here), and once per press to hit-test.
     virtual void onGui(Gui& gui) {}
     // A press on this object's collider (or a child's, if the child does not take it). True = taken.
     virtual bool onPointerPress() { return false; }
