@@ -2,6 +2,7 @@
 #include "engine/engine_host.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/scene_access.h"
 #include "platform/log.h"
@@ -73,7 +74,8 @@ void EngineHost::startNewComponents() {
     for (int pass = 0; pass < 16; ++pass) {
         const uint64_t changes = SceneAccess::activityChanges(*scene_);
         if (changes != waitingCheckedAt_ && !waitingStart_.empty()) {
-            pendingStart_.insert(pendingStart_.begin(), waitingStart_.begin(), waitingStart_.end());
+            pendingStart_.insert(pendingStart_.begin(), std::make_move_iterator(waitingStart_.begin()),
+                                 std::make_move_iterator(waitingStart_.end()));
             waitingStart_.clear();
         }
         waitingCheckedAt_ = changes;
@@ -85,7 +87,7 @@ void EngineHost::startNewComponents() {
             Component* c = ref.get();
             if (!c || SceneAccess::started(*c)) continue;
             if (!SceneAccess::created(*c) || !c->isActiveAndEnabled()) {
-                waitingStart_.push_back(ref);
+                waitingStart_.push_back(std::move(ref));
                 continue;
             }
             SceneAccess::markStarted(*c);

@@ -143,9 +143,15 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     for (const SceneObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
     const bool wasActive = activeInHierarchy();
-    const Vec3 worldPos = position();
-    const Quat worldRot = rotation();
-    const Vec3 worldScale = lossyScale(this);
+    // The world placement is read only when it is to be kept: a new object placed under its
+    // parent (most of a scene's build) pays for no matrices.
+    Vec3 worldPos, worldScale;
+    Quat worldRot;
+    if (keepWorld) {
+        worldPos = position();
+        worldRot = rotation();
+        worldScale = lossyScale(this);
+    }
     detachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);

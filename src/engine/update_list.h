@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
@@ -69,8 +69,9 @@ private:
     std::vector<Entry> entries_;
     uint64_t builtAt_ = ~uint64_t(0);
     // Types whose step is the base's: the same for every component of that type, so a hidden
-    // screen's images and labels never join the list.
-    std::unordered_set<std::type_index> without_;
+    // screen's images and labels never join the list. Kept by the address of their type record,
+    // which is cheap to hash; a type met under a second record is merely asked again.
+    std::unordered_set<const std::type_info*> without_;
 };
 
 }  // namespace bs
