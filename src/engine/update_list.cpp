@@ -2,16 +2,7 @@
 
 #include <typeinfo>
 
-#include "engine/scene_access.h"
-
 namespace bs {
-
-bool UpdateList::lacksUpdate(const Component& c) { return SceneAccess::lacksUpdate(c); }
-
-uint64_t UpdateList::changes(const Scene& scene) {
-    // Both counts only grow, so their sum moves whenever either does.
-    return SceneAccess::structureChanges(scene) + SceneAccess::activityCount(scene);
-}
 
 void UpdateList::refresh(Scene& scene) {
     const uint64_t changes = SceneAccess::structureChanges(scene);

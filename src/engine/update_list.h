@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/scene_access.h"
 #include "platform/component.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
@@ -63,8 +64,11 @@ private:
     void refresh(Scene& scene);
     // Components whose step turned out to be the base's leave the list, and with them their type.
     void dropThoseWithout();
-    static bool lacksUpdate(const Component& c);
-    static uint64_t changes(const Scene& scene);
+    static bool lacksUpdate(const Component& c) { return SceneAccess::lacksUpdate(c); }
+    static uint64_t changes(const Scene& scene) {
+        // Both counts only grow, so their sum moves whenever either does.
+        return SceneAccess::structureChanges(scene) + SceneAccess::activityCount(scene);
+    }
 
     std::vector<Entry> entries_;
     uint64_t builtAt_ = ~uint64_t(0);
