@@ -164,7 +164,8 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> waitingStart_;  // looked at again when the scene's activity changes
     uint64_t waitingCheckedAt_ = ~uint64_t(0);
-    UpdateList updaters_;  // the components with a per-frame step
+    UpdateList updaters_{UpdateList::Hook::Update};  // the components with a per-frame step
+    UpdateList overlays_{UpdateList::Hook::Gui};       // ...and those with an immediate-mode interface
     std::shared_ptr<GameThreadQueue> queue_ = std::make_shared<GameThreadQueue>();
 };
 

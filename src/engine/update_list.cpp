@@ -11,14 +11,14 @@ void UpdateList::refresh(Scene& scene) {
     entries_.clear();
     for (const auto& o : SceneAccess::objects(scene))
         for (const auto& c : SceneAccess::components(*o))
-            if (!lacksUpdate(*c) && !without_.count(&typeid(*c)))
+            if (!lacksHook(*c) && !without_.count(&typeid(*c)))
                 entries_.push_back({o.get(), c.get(), false, ~uint64_t(0)});
 }
 
 void UpdateList::dropThoseWithout() {
     for (const Entry& e : entries_)
-        if (lacksUpdate(*e.component)) without_.insert(&typeid(*e.component));
-    std::erase_if(entries_, [](const Entry& e) { return lacksUpdate(*e.component); });
+        if (lacksHook(*e.component)) without_.insert(&typeid(*e.component));
+    std::erase_if(entries_, [this](const Entry& e) { return lacksHook(*e.component); });
 }
 
 }  // namespace bs

@@ -1,6 +1,7 @@
-// The components with a per-frame step, in scene order: what the frame's update phase walks. A
-// scene holds hundreds of objects (hidden screens, UI, the board) of which a few dozen components
-// have a step; walking only those keeps the frame from reading the whole scene's memory each time.
+// The components with a per-frame step (or with an immediate-mode interface), in scene order: what
+// the frame's update phase (or the draw list's overlay pass) walks. A scene holds hundreds of
+// objects (hidden screens, UI, the board) of which a few dozen components have a step and fewer an
+// interface; walking only those keeps the frame from reading the whole scene's memory each time.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,10 @@ namespace bs {
 
 class UpdateList {
 public:
-    // Each started, enabled component with a step, of every live, active object, in scene order:
+    enum class Hook { Update, Gui };  // which callback the list is for
+    explicit UpdateList(Hook hook) : hook_(hook) {}
+
+    // Each started, enabled component with the hook, of every live, active object, in scene order:
     // the same calls as a walk over the whole scene. An object's activity is judged when the walk
     // reaches it, and an object destroyed by one of its own components is left at once.
     // Objects and components made meanwhile are not started yet, so none is missed.
@@ -48,7 +52,7 @@ public:
             Component* c = e.component;
             if (!c->started() || !c->enabled()) continue;
             visit(*c);
-            leave = leave || lacksUpdate(*c);
+            leave = leave || lacksHook(*c);
         }
         if (leave) dropThoseWithout();
     }
@@ -62,17 +66,20 @@ private:
     };
     // Made again when objects or components were made or reclaimed since.
     void refresh(Scene& scene);
-    // Components whose step turned out to be the base's leave the list, and with them their type.
+    // Components whose hook turned out to be the base's leave the list, and with them their type.
     void dropThoseWithout();
-    static bool lacksUpdate(const Component& c) { return SceneAccess::lacksUpdate(c); }
+    bool lacksHook(const Component& c) const {
+        return hook_ == Hook::Update ? SceneAccess::lacksUpdate(c) : SceneAccess::lacksGui(c);
+    }
     static uint64_t changes(const Scene& scene) {
         // Both counts only grow, so their sum moves whenever either does.
         return SceneAccess::structureChanges(scene) + SceneAccess::activityCount(scene);
     }
 
+    Hook hook_;
     std::vector<Entry> entries_;
     uint64_t builtAt_ = ~uint64_t(0);
-    // Types whose step is the base's: the same for every component of that type, so a hidden
+    // Types whose hook is the base's: the same for every component of that type, so a hidden
     // screen's images and labels never join the list. Kept by the address of their type record,
     // which is cheap to hash; a type met under a second record is merely asked again.
     std::unordered_set<const std::type_info*> without_;
