@@ -28,6 +28,43 @@ void SceneObject::notifyActiveChange(bool wasActive) {
     const bool now = activeInHierarchy();
     if (now == wasActive || !alive()) return;
     ++scene_->activityChanges_;
+    // The objects whose effective activity changed, in walk order, get their callbacks.
+    const auto apply = [this, now](SceneObject* const* changed, size_t count) {
+        if (now) {
+            // Objects that were inactive since they were made get their creation step on first activation.
+            for (size_t n = 0; n < count; ++n) {
+                SceneObject* o = changed[n];
+                for (size_t i = 0; i < o->components_.size(); ++i) {
+                    Component* c = o->components_[i].get();
+                    if (!c->created_ && scene_->buildDepth_ == 0) {
+                        c->created_ = true;
+                        c->onCreate();
+                    }
+                }
+            }
+            for (size_t n = 0; n < count; ++n) {
+                SceneObject* o = changed[n];
+                for (size_t i = 0; i < o->components_.size(); ++i) {
+                    Component* c = o->components_[i].get();
+                    if (c->created_ && c->enabled_ && o->alive()) c->onEnable();
+                }
+            }
+        } else {
+            for (size_t n = 0; n < count; ++n) {
+                SceneObject* o = changed[n];
+                for (size_t i = 0; i < o->components_.size(); ++i) {
+                    Component* c = o->components_[i].get();
+                    if (c->created_ && c->enabled_) c->onDisable();
+                }
+            }
+        }
+    };
+    if (children_.empty()) {
+        // A lone object (one just made and placed under a hidden screen): no walk to set up.
+        SceneObject* self = this;
+        apply(&self, 1);
+        return;
+    }
     // Walk the subtree whose effective activity changed; children that are inactive themselves stay so.
     std::vector<SceneObject*> stack{this};
     std::vector<SceneObject*> changed;
@@ -38,28 +75,7 @@ void SceneObject::notifyActiveChange(bool wasActive) {
         changed.push_back(o);
         for (SceneObject* c : o->children_) stack.push_back(c);
     }
-    if (now) {
-        // Objects that were inactive since they were made get their creation step on first activation.
-        for (SceneObject* o : changed)
-            for (size_t i = 0; i < o->components_.size(); ++i) {
-                Component* c = o->components_[i].get();
-                if (!c->created_ && scene_->buildDepth_ == 0) {
-                    c->created_ = true;
-                    c->onCreate();
-                }
-            }
-        for (SceneObject* o : changed)
-            for (size_t i = 0; i < o->components_.size(); ++i) {
-                Component* c = o->components_[i].get();
-                if (c->created_ && c->enabled_ && o->alive()) c->onEnable();
-            }
-    } else {
-        for (SceneObject* o : changed)
-            for (size_t i = 0; i < o->components_.size(); ++i) {
-                Component* c = o->components_[i].get();
-                if (c->created_ && c->enabled_) c->onDisable();
-            }
-    }
+    apply(changed.data(), changed.size());
 }
 
 void SceneObject::attach(std::unique_ptr<Component> c) {
