@@ -23,7 +23,7 @@ void startLoop(Tweens& tweens, SceneObject& o, int index) {
         .start();
 }
 
-void BM_EngineFrame_1000Objects_100Tweens(benchmark::State& state) {
+void BM_EngineFrame1000Objects100Tweens(benchmark::State& state) {
     HeadlessHost host;
     EngineHost& engine = host.engine();
     std::vector<SceneObject*> objects;
@@ -41,7 +41,7 @@ void BM_EngineFrame_1000Objects_100Tweens(benchmark::State& state) {
     for (auto _ : state) engine.step(1.0f / 60);
     state.counters["tweens"] = double(engine.tweens().running());
 }
-BENCHMARK(BM_EngineFrame_1000Objects_100Tweens)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineFrame1000Objects100Tweens)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace bs

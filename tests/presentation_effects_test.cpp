@@ -120,6 +120,34 @@ TEST(LaunchFade, OpaqueThenFadingThenGone) {
     EXPECT_EQ(b.host.drawList().overlayImage, nullptr) << "nothing is drawn any more";
 }
 
+// The fade moves on with the frames' steps, not with their drawing: a host that draws no frame
+// (or draws some twice) sees the same fade, frame by frame, as one that draws each frame once.
+TEST(LaunchFade, FollowsTheStepsWhetherOrNotFramesAreDrawn) {
+    const auto setup = [](Scene&, ColorScreenFadeInCamera& f) {
+        f.blackScreenDuration = 0.25f;
+        f.fadeTime = 0.5f;
+    };
+    Bench<ColorScreenFadeInCamera> drawn, undrawn, twice;
+    for (auto* b : {&drawn, &undrawn, &twice}) {
+        b->setup = setup;
+        b->launch();
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        drawn.host.frames(1);
+        const bool overlay = drawn.host.drawList().overlayImage != nullptr;
+        undrawn.host.engine().step(undrawn.host.frameTime());
+        twice.host.engine().step(twice.host.frameTime());
+        DrawList list;
+        twice.host.engine().buildDrawList(list);
+        twice.host.engine().buildDrawList(list);
+        ASSERT_EQ(undrawn.component->alpha(), drawn.component->alpha()) << "frame " << frame;
+        ASSERT_EQ(twice.component->alpha(), drawn.component->alpha()) << "frame " << frame;
+        ASSERT_STREQ(undrawn.component->phase(), drawn.component->phase()) << "frame " << frame;
+        ASSERT_EQ(list.overlayImage != nullptr, overlay) << "frame " << frame;
+    }
+    EXPECT_STREQ(drawn.component->phase(), "finished");
+}
+
 TEST(LaunchFade, ZeroFadeTimeVanishesAtTheFirstStep) {
     Bench<ColorScreenFadeInCamera> b;
     b.setup = [](Scene&, ColorScreenFadeInCamera& f) {

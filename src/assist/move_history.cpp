@@ -45,10 +45,29 @@ MoveHistory::Snapshot MoveHistory::take() const {
     return s;
 }
 
+bool MoveHistory::unchanged() const {
+    const LevelManager* board = this->board();
+    if (board != last_.board) return false;
+    if (!board) return true;
+    if (board->buckets.size() != last_.balls.size()) return false;
+    for (size_t i = 0; i < board->buckets.size(); ++i) {
+        const Bucket* b = board->buckets[i].get();
+        const std::vector<Ball*>& was = last_.balls[i];
+        if ((b && b->isDone) != last_.done[i]) return false;
+        const size_t count = b ? b->balls.size() : 0;
+        if (count != was.size()) return false;
+        for (size_t k = 0; k < count; ++k)
+            if (b->balls[k].get() != was[k]) return false;
+    }
+    return true;
+}
+
 void MoveHistory::observe() {
     const GameManager* g = gm.get();
     // While a ball is held or in the air it belongs to no bucket: the board is read between moves.
     if (!g || flying_ || g->isPicked) return;
+    // Most frames change nothing: compared in place, without building a new picture of the board.
+    if (unchanged()) return;
     Snapshot now = take();
     if (now.board != last_.board) {
         // A new board (the scene's first frame with a level): the attempt starts here.

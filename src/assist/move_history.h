@@ -62,6 +62,7 @@ private:
 
     LevelManager* board() const;
     Snapshot take() const;
+    bool unchanged() const;  // the board as take() would see it is last_
     void record(const Snapshot& now);
     void lift(Ball& ball, Bucket& from, Bucket& into, bool fromDone, bool intoDone);
     void drop(Ball& ball, Bucket& into, bool intoDone);

@@ -78,14 +78,15 @@ void EngineHost::buildDrawList(DrawList& out) {
     std::vector<Sorted> glass;
     for (const auto& owned : SceneAccess::objects(*scene_)) {
         SceneObject* o = owned.get();
-        if (!o->alive()) continue;
+        // Hidden screens are most of the scene: their objects are passed over before any cast.
+        if (!o->alive() || !o->activeInHierarchy()) continue;
         const MeshRenderer* r = nullptr;
         const MeshHolder* m = nullptr;
         for (const auto& c : o->components()) {
             if (!r) r = dynamic_cast<const MeshRenderer*>(c.get());
             if (!m) m = dynamic_cast<const MeshHolder*>(c.get());
         }
-        if (!r || !m || !r->enabled() || !r->material || !m->mesh || !o->activeInHierarchy()) continue;
+        if (!r || !m || !r->enabled() || !r->material || !m->mesh) continue;
         MeshDraw d{m->mesh.get(), r->material.get(), o->worldMatrix()};
         const Shading s = r->material->shading;
         if (s == Shading::Glass || s == Shading::Particle) {
@@ -105,10 +106,7 @@ void EngineHost::buildDrawList(DrawList& out) {
     for (SceneObject* root : scene_->roots()) emitUi(root, width_, height_, time(), scale, out.ui);
 
     Gui gui(Gui::Mode::Draw, scale);
-    SceneAccess::forEachLiveComponent(*scene_, [&gui](Component& c) {
-        c.onGui(gui);
-        return true;
-    });
+    overlays_.forEach(*scene_, [&gui](Component& c) { c.onGui(gui); });
     out.ui.insert(out.ui.end(), gui.items().begin(), gui.items().end());
     out.overlayTexture = gui.overlay();
     out.overlayColor = gui.overlayColor();

@@ -2,6 +2,7 @@
 #include "engine/engine_host.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/scene_access.h"
 #include "platform/log.h"
@@ -59,6 +60,8 @@ void EngineHost::step(float dt) {
 
 void EngineHost::runMainThreadQueue() {
     // Callbacks handed over by other threads; ones they post while these run wait for the next frame.
+    // Most frames have none: the look costs a lock, not a queue made and freed.
+    if (queue_->empty()) return;
     for (auto& fn : queue_->takeAll()) fn();
 }
 
@@ -71,7 +74,8 @@ void EngineHost::startNewComponents() {
     for (int pass = 0; pass < 16; ++pass) {
         const uint64_t changes = SceneAccess::activityChanges(*scene_);
         if (changes != waitingCheckedAt_ && !waitingStart_.empty()) {
-            pendingStart_.insert(pendingStart_.begin(), waitingStart_.begin(), waitingStart_.end());
+            pendingStart_.insert(pendingStart_.begin(), std::make_move_iterator(waitingStart_.begin()),
+                                 std::make_move_iterator(waitingStart_.end()));
             waitingStart_.clear();
         }
         waitingCheckedAt_ = changes;
@@ -83,7 +87,7 @@ void EngineHost::startNewComponents() {
             Component* c = ref.get();
             if (!c || SceneAccess::started(*c)) continue;
             if (!SceneAccess::created(*c) || !c->isActiveAndEnabled()) {
-                waitingStart_.push_back(ref);
+                waitingStart_.push_back(std::move(ref));
                 continue;
             }
             SceneAccess::markStarted(*c);
@@ -95,10 +99,7 @@ void EngineHost::startNewComponents() {
 }
 
 void EngineHost::runUpdates() {
-    SceneAccess::forEachLiveComponent(*scene_, [](Component& c) {
-        c.onUpdate();
-        return true;
-    });
+    updaters_.forEach(*scene_, [](Component& c) { c.onUpdate(); });
 }
 
 void EngineHost::scheduleInvoke(Component& c, const std::string& name, float delay, float interval) {

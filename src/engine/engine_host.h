@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/update_list.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/ref.h"
@@ -163,6 +164,8 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> waitingStart_;  // looked at again when the scene's activity changes
     uint64_t waitingCheckedAt_ = ~uint64_t(0);
+    UpdateList updaters_{UpdateList::Hook::Update};  // the components with a per-frame step
+    UpdateList overlays_{UpdateList::Hook::Gui};       // ...and those with an immediate-mode interface
     std::shared_ptr<GameThreadQueue> queue_ = std::make_shared<GameThreadQueue>();
 };
 

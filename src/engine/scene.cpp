@@ -15,6 +15,7 @@ Scene::~Scene() {
 
 SceneObject& Scene::createObject(const std::string& name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, name));
+    ++structureChanges_;
     SceneObject& o = *objects_.back();
     if (parent) o.setParent(parent, false);
     return o;
@@ -56,6 +57,7 @@ void Scene::runCreation(size_t firstIndex) {
 
 void Scene::destroy(SceneObject* object) {
     if (!object || !object->alive()) return;
+    ++structureChanges_;
     object->detachFromParent();
     destroyTree(object);
 }
@@ -77,6 +79,7 @@ void Scene::destroyTree(SceneObject* object) {
 void Scene::collectDead() {
     if (!hasDead_) return;
     hasDead_ = false;
+    ++structureChanges_;
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->alive(); }),
                    objects_.end());
 }

@@ -40,6 +40,10 @@ struct SceneAccess {
             }
         }
     }
+    static uint64_t structureChanges(const Scene& s) { return s.structureChanges_; }
+    static uint64_t activityCount(const Scene& s) { return s.activityChanges_; }
+    static bool lacksUpdate(const Component& c) { return c.noUpdate_; }
+    static bool lacksGui(const Component& c) { return c.noGui_; }
     static void unloadAllExceptSurvivors(Scene& s) { s.unloadAllExceptSurvivors(); }
     static void collectDead(Scene& s) { s.collectDead(); }
 

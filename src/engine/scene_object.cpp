@@ -28,6 +28,43 @@ void SceneObject::notifyActiveChange(bool wasActive) {
     const bool now = activeInHierarchy();
     if (now == wasActive || !alive()) return;
     ++scene_->activityChanges_;
+    // The objects whose effective activity changed, in walk order, get their callbacks.
+    const auto apply = [this, now](SceneObject* const* changed, size_t count) {
+        if (now) {
+            // Objects that were inactive since they were made get their creation step on first activation.
+            for (size_t n = 0; n < count; ++n) {
+                SceneObject* o = changed[n];
+                for (size_t i = 0; i < o->components_.size(); ++i) {
+                    Component* c = o->components_[i].get();
+                    if (!c->created_ && scene_->buildDepth_ == 0) {
+                        c->created_ = true;
+                        c->onCreate();
+                    }
+                }
+            }
+            for (size_t n = 0; n < count; ++n) {
+                SceneObject* o = changed[n];
+                for (size_t i = 0; i < o->components_.size(); ++i) {
+                    Component* c = o->components_[i].get();
+                    if (c->created_ && c->enabled_ && o->alive()) c->onEnable();
+                }
+            }
+        } else {
+            for (size_t n = 0; n < count; ++n) {
+                SceneObject* o = changed[n];
+                for (size_t i = 0; i < o->components_.size(); ++i) {
+                    Component* c = o->components_[i].get();
+                    if (c->created_ && c->enabled_) c->onDisable();
+                }
+            }
+        }
+    };
+    if (children_.empty()) {
+        // A lone object (one just made and placed under a hidden screen): no walk to set up.
+        SceneObject* self = this;
+        apply(&self, 1);
+        return;
+    }
     // Walk the subtree whose effective activity changed; children that are inactive themselves stay so.
     std::vector<SceneObject*> stack{this};
     std::vector<SceneObject*> changed;
@@ -38,34 +75,14 @@ void SceneObject::notifyActiveChange(bool wasActive) {
         changed.push_back(o);
         for (SceneObject* c : o->children_) stack.push_back(c);
     }
-    if (now) {
-        // Objects that were inactive since they were made get their creation step on first activation.
-        for (SceneObject* o : changed)
-            for (size_t i = 0; i < o->components_.size(); ++i) {
-                Component* c = o->components_[i].get();
-                if (!c->created_ && scene_->buildDepth_ == 0) {
-                    c->created_ = true;
-                    c->onCreate();
-                }
-            }
-        for (SceneObject* o : changed)
-            for (size_t i = 0; i < o->components_.size(); ++i) {
-                Component* c = o->components_[i].get();
-                if (c->created_ && c->enabled_ && o->alive()) c->onEnable();
-            }
-    } else {
-        for (SceneObject* o : changed)
-            for (size_t i = 0; i < o->components_.size(); ++i) {
-                Component* c = o->components_[i].get();
-                if (c->created_ && c->enabled_) c->onDisable();
-            }
-    }
+    apply(changed.data(), changed.size());
 }
 
 void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    ++scene_->structureChanges_;
     scene_->engine().noteNewComponent(*raw);
     // Added outside any builder to an active object: it is made now.
     if (scene_->buildDepth_ == 0 && activeInHierarchy()) {
@@ -142,9 +159,15 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     for (const SceneObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
     const bool wasActive = activeInHierarchy();
-    const Vec3 worldPos = position();
-    const Quat worldRot = rotation();
-    const Vec3 worldScale = lossyScale(this);
+    // The world placement is read only when it is to be kept: a new object placed under its
+    // parent (most of a scene's build) pays for no matrices.
+    Vec3 worldPos, worldScale;
+    Quat worldRot;
+    if (keepWorld) {
+        worldPos = position();
+        worldRot = rotation();
+        worldScale = lossyScale(this);
+    }
     detachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);

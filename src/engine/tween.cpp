@@ -5,6 +5,7 @@
 #include "platform/tween.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/scene_object.h"
 
@@ -61,6 +62,7 @@ uint64_t TweenBuilder::start() {
 }
 
 uint64_t Tweens::add(std::unique_ptr<Tween> tween) {
+    tween->keyHash_ = std::hash<std::string>{}(tween->key_);
     if (!tween->key_.empty()) stopKey(tween->key_);
     tween->id_ = nextId_++;
     tween->startFrame_ = frame_;
@@ -70,8 +72,9 @@ uint64_t Tweens::add(std::unique_ptr<Tween> tween) {
 }
 
 void Tweens::stopKey(const std::string& key) {
+    const size_t hash = std::hash<std::string>{}(key);
     for (auto& t : tweens_)
-        if (t->key_ == key) t->stopped_ = true;
+        if (t->keyHash_ == hash && t->key_ == key) t->stopped_ = true;
 }
 
 void Tweens::stopAll() {

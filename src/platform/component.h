@@ -24,12 +24,15 @@ public:
     // start); start runs once, on the first frame the component is enabled on an active object.
     virtual void onCreate() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
+    // A component without a per-frame step (or an immediate-mode interface) of its own is called
+    // once and then left out of the frames: the engine walks only the components that have one.
+    virtual void onUpdate() { noUpdate_ = true; }
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
-    // Immediate-mode interface: called every frame to draw, and once per press to hit-test.
-    virtual void onGui(Gui& gui) {}
+    // Immediate-mode interface: called to draw whenever a frame's draw list is built (a host may
+    // build none for frames nobody sees, so no state may move on here), and once per press to hit-test.
+    virtual void onGui(Gui& gui) { noGui_ = true; }
     // A press on this object's collider (or a child's, if the child does not take it). True = taken.
     virtual bool onPointerPress() { return false; }
 
@@ -77,6 +80,8 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
+    bool noUpdate_ = false;  // the base onUpdate ran: nothing to do per frame
+    bool noGui_ = false;     // the base onGui ran: nothing to draw
     std::map<std::string, std::function<void()>> operations_;
 };
 

@@ -82,6 +82,9 @@ private:
     // looks at its waiting components again only when it moved.
     uint64_t activityChanges_ = 0;
     bool hasDead_ = false;
+    // Counts the changes to which objects and components exist (made, attached, destroyed,
+    // reclaimed): the engine's list of per-frame steps is made again only when it moved.
+    uint64_t structureChanges_ = 0;
 };
 
 }  // namespace bs

@@ -46,6 +46,7 @@ private:
     friend class TweenBuilder;
     Ref<SceneObject> target_;
     std::string key_;
+    size_t keyHash_ = 0;  // of key_: most keys met while stopping one are told apart by it
     std::vector<TweenStep> steps_;
     size_t step_ = 0;
     float elapsed_ = 0;

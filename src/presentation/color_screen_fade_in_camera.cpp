@@ -18,10 +18,11 @@ void ColorScreenFadeInCamera::writePixel() {
     if (_texture) _texture->setPixel(0, 0, {fadeColor.r, fadeColor.g, fadeColor.b, _alpha});
 }
 
-void ColorScreenFadeInCamera::onGui(Gui& gui) {
-    if (_alpha <= 0 || !_texture) return;
-    gui.drawTexture(*_texture);
-    // Each drawing pass takes a whole frame step, as the overlay drawing runs it.
+void ColorScreenFadeInCamera::onUpdate() {
+    // Each frame's step moves the fade on, whether or not the frame is drawn; the frame still shows
+    // the overlay when it was on the screen as the step began (its pixel already rewritten).
+    _shownThisFrame = _alpha > 0 && _texture;
+    if (!_shownThisFrame) return;
     const float dt = engine().deltaTime();
     if (_passedBlackScreenTime < blackScreenDuration) {
         _passedBlackScreenTime += dt;
@@ -29,6 +30,10 @@ void ColorScreenFadeInCamera::onGui(Gui& gui) {
     }
     _alpha -= dt / fadeTime;
     writePixel();
+}
+
+void ColorScreenFadeInCamera::onGui(Gui& gui) {
+    if (_shownThisFrame && _texture) gui.drawTexture(*_texture);
 }
 
 const char* ColorScreenFadeInCamera::phase() const {

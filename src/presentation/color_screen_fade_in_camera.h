@@ -17,6 +17,7 @@ public:
     Color fadeColor{0, 0, 0, 1};  // its alpha is not used
 
     void onStart() override;
+    void onUpdate() override;
     void onGui(Gui& gui) override;
 
     float alpha() const { return _alpha; }
@@ -33,6 +34,7 @@ private:
     float _alpha = 1;
     std::unique_ptr<Texture> _texture;
     float _passedBlackScreenTime = 0;
+    bool _shownThisFrame = false;  // the overlay was up as this frame's step began
 };
 
 }  // namespace bs

@@ -22,8 +22,17 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::frames(int count) {
     for (int i = 0; i < count; ++i) {
         engine_->step(frameTime_);
-        engine_->buildDrawList(drawList_);
+        drawListStale_ = true;
     }
+}
+
+const DrawList& HeadlessHost::drawList() const {
+    // Drawing changes nothing in the game, so the list built now is the one the frame would have had.
+    if (drawListStale_) {
+        engine_->buildDrawList(drawList_);
+        drawListStale_ = false;
+    }
+    return drawList_;
 }
 
 void HeadlessHost::advance(float seconds) {

@@ -1,8 +1,8 @@
 // Headless backend: a fixed-step clock, scripted input, an in-memory store, recorded haptics and
 // analytics. Tests, tools and the simulator run the real game through it.
 //
-// Implements: [x] clock (fixed frame time, default 60 per second)  [x] each frame's draw list built
-// as a window would (nothing is shown; immediate-mode overlays such as the launch fade run on it)
+// Implements: [x] clock (fixed frame time, default 60 per second)  [x] the latest frame's draw list,
+// built when asked for (nothing is shown, and a frame nobody reads costs no draw list)
 // [x] pointer presses and keys from a script  [x] preference store (in memory unless one is supplied)  [x] vibrator (records
 // every pulse)  [x] analytics sink (records every event)  [x] ad network (scripted: fills only when
 // told)  [x] remote configuration (scripted outcomes)  [x] open URL (records every address)
@@ -52,8 +52,8 @@ public:
     float frameTime() const { return frameTime_; }
 
     void frames(int count);
-    // The draw list of the latest frame.
-    const DrawList& drawList() const { return drawList_; }
+    // The draw list of the latest frame, built on the first call after it.
+    const DrawList& drawList() const;
     // Runs frames until `seconds` more of game time have passed (rounded to whole frames).
     void advance(float seconds);
     void tapAt(float x, float y);
@@ -76,7 +76,8 @@ private:
     MemoryPreferenceStore memoryStore_;
     std::unique_ptr<EngineHost> engine_;  // after what it uses, so it goes first
     services::ScriptedServices scripted_;
-    DrawList drawList_;
+    mutable DrawList drawList_;
+    mutable bool drawListStale_ = false;  // frames ran since drawList_ was built
     float frameTime_;
     size_t hapticsTaken_ = 0;
 };

@@ -25,10 +25,8 @@ void WindowScriptHost::launch() {
 }
 
 void WindowScriptHost::frames(int count) {
-    for (int i = 0; engine_ && i < count; ++i) {
-        engine_->step(frameTime());
-        engine_->buildDrawList(drawList_);
-    }
+    // The session builds the draw list of the frames it shows; the others need none.
+    for (int i = 0; engine_ && i < count; ++i) engine_->step(frameTime());
 }
 
 }  // namespace bs::desktop

@@ -41,7 +41,6 @@ private:
     services::ScriptServices services_;  // the ads and remote configuration follow the script
     std::shared_ptr<services::ScriptedAdNetwork> ads_;
     std::unique_ptr<EngineHost> engine_;
-    DrawList drawList_;  // built every frame, as the window would: immediate-mode overlays run on it
 };
 
 }  // namespace bs::desktop
