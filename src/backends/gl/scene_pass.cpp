@@ -257,7 +257,10 @@ void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
     normalMatrix(d.world, normals);
     program->set("u_world", d.world);
     program->setMat3("u_normalMatrix", normals);
-    program->set("u_color", m.mainColor());
+    Color color = m.mainColor();
+    // Opaque surfaces cover what is behind them: full coverage in a static layer's alpha.
+    if (m.shading == Shading::Lit) color.a = 1;
+    program->set("u_color", color);
     program->set("u_gloss", m.value("_Glossiness", 0.5f));
     const bool mirrored = (determinant3(d.world) < 0) != f.mirroredView;
     glFrontFace(mirrored ? GL_CW : GL_CCW);
@@ -270,6 +273,7 @@ void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
         if (m.shading == Shading::Water) {
             program->set("u_wave", kWaterSwell);
             program->set("u_fresColor", m.color("_FresColor", m.mainColor()));
+            program->set("u_hole", waterHole_ ? 1.0f : 0.0f);
         }
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);

@@ -246,6 +246,7 @@ uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform float u_time;
 uniform float u_wave;   // how far the surface swells along its normal
+uniform float u_hole;   // 1: the sheet at its highest swell, for the static layer's hole
 uniform vec3 u_eye;
 uniform vec3 u_lightDirection;
 uniform vec2 u_haze;
@@ -259,7 +260,7 @@ void main() {
     float swell = sin(p.x * 0.33 + u_time * 1.1) * 0.55
                 + sin(p.z * 0.41 - u_time * 0.8 + p.x * 0.17) * 0.45
                 + sin((p.x + p.z) * 0.9 + u_time * 1.7) * 0.2;
-    p += a_normal * swell * u_wave;
+    p += a_normal * mix(swell, 1.2, u_hole) * u_wave;
     vec4 world = u_world * vec4(p, 1.0);
     vec3 toEye = u_eye - world.xyz;
     float distance = length(toEye);
@@ -282,8 +283,14 @@ in float v_haze;
 uniform vec4 u_color;
 uniform vec4 u_fresColor;
 uniform vec3 u_horizon;
+uniform float u_hole;
 out vec4 fragColor;
 void main() {
+    // The static layer keeps the water's place empty (nothing, no cover) and draws it each frame.
+    if (u_hole > 0.5) {
+        fragColor = vec4(0.0);
+        return;
+    }
     // Facets: the normal of the triangle itself, for the low-poly look.
     vec3 n = normalize(cross(dFdx(v_position), dFdy(v_position)));
     float facing = dot(n, v_toEye);

@@ -108,9 +108,10 @@ int timeFrames(const GameOptions& options, script::ScriptRunner& runner, EngineH
         record.add(parts);
     }
     std::printf("{\"width\":%d,\"height\":%d,%s,\"first_frame_ms\":%.1f,\"first_frame_unix_ns\":%lld,"
-                "\"peak_rss_kib\":%ld}\n",
+                "\"peak_rss_kib\":%ld,\"layers_drawn\":%llu,\"frames_composed\":%llu}\n",
                 launch.size.width, launch.size.height, record.jsonFields().c_str(), launch.firstFrameMs,
-                (long long)launch.firstFrameNs, peakResidentKiB());
+                (long long)launch.firstFrameNs, peakResidentKiB(), (unsigned long long)renderer.staticLayersDrawn(),
+                (unsigned long long)renderer.framesComposed());
     return 0;
 }
 
