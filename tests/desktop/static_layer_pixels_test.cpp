@@ -65,6 +65,8 @@ protected:
         if (!window_.open(options)) GTEST_SKIP() << "no window (run under Xvfb)";
         ASSERT_TRUE(composed_.init() && full_.init());
         full_.setStaticLayer(false);
+        // The same picture as a full frame: smoothing is looked at by its own test.
+        composed_.setEdgeSmoothing(false);
         const bs::desktop::DrawableSize size = window_.drawableSize();
         width_ = size.width;
         height_ = size.height;

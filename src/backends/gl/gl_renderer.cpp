@@ -36,6 +36,8 @@ bool GlRenderer::init() {
     if (ready_) scaledScene_->init();
     // Without the layer's program every frame is drawn in full.
     if (ready_) staticLayer_->init();
+    // No multisampling: the kept picture's edges are smoothed instead.
+    if (ready_) staticLayer_->setSmoothing(staticLayer_->samples() == 0);
     if (ready_) log().info(std::string("renderer: ready on ") + version);
     return ready_;
 }

@@ -52,7 +52,7 @@ public:
     // Frames composed from the kept picture of the resting board (on by default); off, every
     // frame is drawn in full, the same picture.
     void setStaticLayer(bool on);
-    // Smooths the edges of the kept picture, for a frame that is not multisampled.
+    // Smooths the edges of the kept picture: on from init() where the frame is not multisampled.
     void setEdgeSmoothing(bool on);
     // Times the board's picture was drawn, and frames composed from it.
     uint64_t staticLayersDrawn() const;

@@ -144,6 +144,11 @@ StaticLayer::~StaticLayer() {
 
 bool StaticLayer::init() {
     glGenVertexArrays(1, &vertexArray_);
+    // The frame's own samples: a multisampled frame gets a multisampled layer, a plain one a
+    // smoothed layer.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    samples_ = std::max(0, samples);
     const bool ok = composite_.build("static layer", kFullScreenVertex, kCompositeFragment);
     if (!ok) enabled_ = false;
     return ok;
@@ -155,8 +160,6 @@ void StaticLayer::setEnabled(bool on) {
 }
 
 void StaticLayer::setSmoothing(bool on) {
-    // The smoothing program is only built when it is first asked for.
-    if (on && !smooth_.valid() && !smooth_.build("edge smoothing", kFullScreenVertex, kSmoothFragment)) on = false;
     if (on != smoothing_) layerValid_ = false;
     smoothing_ = on;
 }
@@ -174,7 +177,10 @@ void StaticLayer::release() {
     if (color_) glDeleteTextures(1, &color_);
     if (smoothColor_) glDeleteTextures(1, &smoothColor_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
+    if (multisampleFramebuffer_) glDeleteFramebuffers(1, &multisampleFramebuffer_);
+    if (multisampleColor_) glDeleteRenderbuffers(1, &multisampleColor_);
     framebuffer_ = smoothFramebuffer_ = color_ = smoothColor_ = depth_ = 0;
+    multisampleFramebuffer_ = multisampleColor_ = 0;
     width_ = height_ = 0;
     layerValid_ = false;
 }
@@ -195,6 +201,9 @@ GLuint makeColorTexture(int width, int height, GLint filter) {
 }  // namespace
 
 bool StaticLayer::resize(int width, int height) {
+    // The smoothing program is built with the first layer, after the launch's first frame.
+    if (smoothing_ && !smooth_.valid() && !smooth_.build("edge smoothing", kFullScreenVertex, kSmoothFragment))
+        smoothing_ = false;
     const bool wantSmooth = smoothing_;
     if (framebuffer_ && width == width_ && height == height_ && (smoothFramebuffer_ != 0) == wantSmooth) return true;
     release();
@@ -350,7 +359,7 @@ void StaticLayer::drawLayer(const DrawList& list, const std::vector<bool>& inLay
     }
     std::sort(layered_.begin(), layered_.end());
 
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_ ? multisampleFramebuffer_ : framebuffer_);
     glViewport(0, 0, width_, height_);
     glClearColor(0, 0, 0, 0);
     glClearDepthf(1);
@@ -359,6 +368,13 @@ void StaticLayer::drawLayer(const DrawList& list, const std::vector<bool>& inLay
     scene.setWaterHole(true);
     scene.draw(part, meshes);
     scene.setWaterHole(false);
+    if (multisampleFramebuffer_) {
+        // Resolved into the layer's texture: the edges as smooth as the frame's own.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    }
     if (smoothing_ && smoothFramebuffer_) {
         glBindFramebuffer(GL_FRAMEBUFFER, smoothFramebuffer_);
         glDisable(GL_DEPTH_TEST);
@@ -381,22 +397,26 @@ void StaticLayer::drawLayer(const DrawList& list, const std::vector<bool>& inLay
 void StaticLayer::findHole() {
     // The water's mesh reaches far under the floor; only where the layer left it uncovered is it
     // drawn each frame, and shading it where it is hidden would cost more than the whole layer.
-    pixels_.resize(size_t(width_) * size_t(height_) * 4);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    // Read in strips, so finding it costs little memory.
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothing_ && smoothFramebuffer_ ? smoothFramebuffer_ : framebuffer_);
+    constexpr int kStrip = 64;
+    pixels_.resize(size_t(width_) * kStrip * 4);
     ScreenRect hole{width_, height_, 0, 0};
-    for (int y = 0; y < height_; ++y) {
-        const uint8_t* row = pixels_.data() + size_t(y) * size_t(width_) * 4;
-        for (int x = 0; x < width_; ++x)
-            if (row[x * 4 + 3] != 255) {
-                hole.x0 = std::min(hole.x0, x);
-                hole.x1 = std::max(hole.x1, x + 1);
-                hole.y0 = std::min(hole.y0, y);
-                hole.y1 = std::max(hole.y1, y + 1);
-            }
+    for (int y0 = 0; y0 < height_; y0 += kStrip) {
+        const int rows = std::min(kStrip, height_ - y0);
+        glReadPixels(0, y0, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        for (int y = 0; y < rows; ++y) {
+            const uint8_t* row = pixels_.data() + size_t(y) * size_t(width_) * 4;
+            for (int x = 0; x < width_; ++x)
+                if (row[x * 4 + 3] != 255) {
+                    hole.x0 = std::min(hole.x0, x);
+                    hole.x1 = std::max(hole.x1, x + 1);
+                    hole.y0 = std::min(hole.y0, y0 + y);
+                    hole.y1 = std::max(hole.y1, y0 + y + 1);
+                }
+        }
     }
-    // The swell lifts the water's edge a little above where the layer saw it.
     hole_ = hole.empty() ? ScreenRect{} : hole;
-
     pixels_.clear();
     pixels_.shrink_to_fit();
 }

@@ -10,9 +10,8 @@
 //      one of its draws moves, goes or changes, or when the moving draws have come to rest
 //  [x] no layer while the camera, the size or the light changes, or confetti flies (it is drawn
 //      over the scene with the frame's depth), nor when what moves covers much of the screen
-//  [x] the layer's edges smoothed once when it is drawn (an edge-smoothing pass, for renderers
-//      without multisampling)
-//  [ ] multisampling of the layer itself (memory: four samples of colour and depth at the size)
+//  [x] multisampled as the frame is; the layer's edges smoothed once when it is drawn where the
+//      frame is not (an edge-smoothing pass)
 #pragma once
 
 #include <cstdint>
@@ -34,7 +33,9 @@ public:
     StaticLayer& operator=(const StaticLayer&) = delete;
     ~StaticLayer();
 
+    // Takes the samples of the framebuffer bound now (the frame's).
     bool init();
+    int samples() const { return samples_; }
     void setEnabled(bool on);
     void setSmoothing(bool on);
     bool smoothing() const { return smoothing_; }
@@ -76,6 +77,8 @@ private:
     GLuint vertexArray_ = 0;
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;    // where the layer is drawn
     GLuint smoothFramebuffer_ = 0, smoothColor_ = 0;     // the layer after smoothing
+    GLuint multisampleFramebuffer_ = 0, multisampleColor_ = 0;  // drawn here first when multisampled
+    GLint samples_ = 0;
     int width_ = 0, height_ = 0;
     ScreenRect hole_;
     std::vector<uint8_t> pixels_;

@@ -19,8 +19,6 @@ bool openGameWindow(const GameOptions& options, WindowOptions windowOptions, Des
     DesktopWindow::releaseFreedMemory();
     if (!opened || !renderer.init()) return false;
     renderer.setStaticLayer(!options.fullFrames);
-    // Without multisampling the kept picture's edges are smoothed instead.
-    renderer.setEdgeSmoothing(windowOptions.multisamples == 0);
     windowed::renderThemePictures(renderer);
     return true;
 }
