@@ -54,6 +54,10 @@ long long edgeSteps(const std::vector<uint8_t>& rgba, int width, int y0, int y1)
 
 class StaticLayerPixels : public ::testing::Test {
 protected:
+    virtual int samples() const { return 0; }
+    // How far a composed frame's pixel may be from the full frame's, and how many may be further.
+    virtual int tolerance() const { return 6; }
+    virtual int differentPixels() const { return width_ * height_ / 500; }
     void SetUp() override {
         bs::desktop::WindowOptions options;
         options.title = "Ball Sort - static layer test";
@@ -61,7 +65,7 @@ protected:
         options.height = kHeight;
         options.vsync = false;
         options.maxFps = 0;
-        options.multisamples = 0;
+        options.multisamples = samples();
         if (!window_.open(options)) GTEST_SKIP() << "no window (run under Xvfb)";
         ASSERT_TRUE(composed_.init() && full_.init());
         full_.setStaticLayer(false);
@@ -95,11 +99,23 @@ protected:
     bs::MemoryPreferenceStore store_;
     std::unique_ptr<bs::sim::Simulator> simulator_;
     int width_ = 0, height_ = 0;
+
+    void expectComposedFramesMatchFullFrames();
+};
+
+// The frame multisampled (as with a GPU): the layer is drawn with the same samples.
+class StaticLayerPixelsMultisampled : public StaticLayerPixels {
+protected:
+    int samples() const override { return 4; }
+    // The samples along the glass's edges and the floor's seam with the water resolve a little
+    // differently through the layer.
+    int tolerance() const override { return 40; }
+    int differentPixels() const override { return width_ * height_ / 250; }
 };
 
 // Rests, a lift from the first tube, the flight to the last and the landing, the board at rest
 // again: every frame composed from the layer looks as the frame drawn in full.
-TEST_F(StaticLayerPixels, ComposedFramesMatchFullFramesWhileBallsRestLiftFlyAndLand) {
+void StaticLayerPixels::expectComposedFramesMatchFullFrames() {
     const std::vector<std::string> steps = {"advance 0.1", "tap #0", "advance 0.3", "tap #13", "advance 0.8",
                                             "tap #13", "advance 0.2", "tap #0", "advance 0.6"};
     int frames = 0;
@@ -115,9 +131,9 @@ TEST_F(StaticLayerPixels, ComposedFramesMatchFullFramesWhileBallsRestLiftFlyAndL
             const std::vector<uint8_t> whole = draw(full_, list);
             window_.swap();
             ASSERT_EQ(layered.size(), whole.size());
-            const Difference d = compare(layered, whole, 6);
+            const Difference d = compare(layered, whole, tolerance());
             // Rounding of the premultiplied layer aside, only the water's swelling edge may differ.
-            EXPECT_LE(d.pixels, width_ * height_ / 500) << "frame " << frames << ", largest " << d.largest;
+            EXPECT_LE(d.pixels, differentPixels()) << "frame " << frames << ", largest " << d.largest;
             ++frames;
         }
     }
@@ -125,6 +141,14 @@ TEST_F(StaticLayerPixels, ComposedFramesMatchFullFramesWhileBallsRestLiftFlyAndL
     EXPECT_GE(composed_.framesComposed(), uint64_t(frames / 2));
     EXPECT_LE(composed_.staticLayersDrawn(), uint64_t(frames / 3));
     EXPECT_EQ(full_.framesComposed(), 0u);
+}
+
+TEST_F(StaticLayerPixels, ComposedFramesMatchFullFramesWhileBallsRestLiftFlyAndLand) {
+    expectComposedFramesMatchFullFrames();
+}
+
+TEST_F(StaticLayerPixelsMultisampled, ComposedFramesMatchFullFramesWhileBallsRestLiftFlyAndLand) {
+    expectComposedFramesMatchFullFrames();
 }
 
 // With smoothing, the resting board's hard edges step less, and nothing away from edges moves.

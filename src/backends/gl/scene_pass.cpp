@@ -279,7 +279,16 @@ void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        drawElements();
+        if (m.shading == Shading::Water && waterHole_) {
+            // The hole covers the sheet at both ends of its swell, so the water drawn each frame
+            // finds it wherever its waves stand.
+            for (float swell : {1.2f, -1.2f}) {
+                program->set("u_holeSwell", swell);
+                drawElements();
+            }
+        } else {
+            drawElements();
+        }
         break;
     case Shading::Glass:
         break;

@@ -246,7 +246,8 @@ uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform float u_time;
 uniform float u_wave;   // how far the surface swells along its normal
-uniform float u_hole;   // 1: the sheet at its highest swell, for the static layer's hole
+uniform float u_hole;   // 1: the sheet at a fixed swell, for the static layer's hole
+uniform float u_holeSwell;
 uniform vec3 u_eye;
 uniform vec3 u_lightDirection;
 uniform vec2 u_haze;
@@ -260,7 +261,7 @@ void main() {
     float swell = sin(p.x * 0.33 + u_time * 1.1) * 0.55
                 + sin(p.z * 0.41 - u_time * 0.8 + p.x * 0.17) * 0.45
                 + sin((p.x + p.z) * 0.9 + u_time * 1.7) * 0.2;
-    p += a_normal * mix(swell, 1.2, u_hole) * u_wave;
+    p += a_normal * mix(swell, u_holeSwell, u_hole) * u_wave;
     vec4 world = u_world * vec4(p, 1.0);
     vec3 toEye = u_eye - world.xyz;
     float distance = length(toEye);
