@@ -174,3 +174,33 @@ TEST_F(StaticLayerPixels, SmoothedLayerSoftensEdgesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fade at its darkest hides the whole frame (the launch's first): the frame is the fade's colour
+// alone. A fade that lets the board through draws the board under it.
+TEST_F(StaticLayerPixels, CoveringFadeIsTheWholeFrameAndAPartialOneShowsTheBoard) {
+    bs::DrawList list;
+    simulator_->engine()->buildDrawList(list);
+    list.overlayImage = nullptr;
+    list.overlayTexture = "test fade";  // no picture by that name: a plain colour
+    const struct {
+        float alpha;
+        bool covers;
+    } cases[] = {{1.0f, true}, {0.5f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        list.overlayColor = {0.2f, 0.4f, 0.6f, c.alpha};
+        const std::vector<uint8_t> pixels = draw(composed_, list);
+        window_.swap();
+        int fadeColoured = 0;
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+            if (std::abs(pixels[i] - 51) <= 1 && std::abs(pixels[i + 1] - 102) <= 1 && std::abs(pixels[i + 2] - 153) <= 1)
+                ++fadeColoured;
+        const int all = width_ * height_;
+        if (c.covers) EXPECT_EQ(fadeColoured, all);
+        else EXPECT_LT(fadeColoured, all / 10);
+    }
+}
+
+}  // namespace

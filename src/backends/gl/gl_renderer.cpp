@@ -43,9 +43,15 @@ bool GlRenderer::init() {
 }
 
 void GlRenderer::draw(const DrawList& list) {
-    if (ready_) renderPicturesShownIn(list);
     width_ = std::max(list.width, 0);
     height_ = std::max(list.height, 0);
+    // A fade at its darkest hides everything: the launch's first frame needs no scene program.
+    if (ready_ && width_ > 0 && height_ > 0 && ui_->overlayCovers(list)) {
+        glViewport(0, 0, width_, height_);
+        ui_->drawCoveringOverlay(list);
+        return;
+    }
+    if (ready_) renderPicturesShownIn(list);
     clearToCamera(list, width_, height_);
     if (!ready_ || width_ == 0 || height_ == 0) return;
     const bool scaled = scaledScene_->begin(width_, height_, sceneScale_, list.camera.clear);

@@ -101,11 +101,16 @@ bool ScenePass::init() {
     spheres_.init({4, 4});  // centre and radius; colour and glossiness
     shadows_.init({3, 2});  // centre; radius across x and z
     glass_.init({4, 4, 4, 4, 3, 3, 3});  // world matrix, then normal matrix, by columns
-    return lit_.build("lit", kMeshVertex, kLitFragment) && sphere_.build("sphere", kSphereVertex, kSphereFragment) &&
-           cornerLit_.build("corner-lit", kCornerLitVertex, kCornerLitFragment) &&
-           glassProgram_.build("glass", kGlassVertex, kGlassFragment) &&
-           water_.build("water", kWaterVertex, kWaterFragment) && flat_.build("flat", kMeshVertex, kFlatFragment) &&
-           sky_.build("sky", kSkyVertex, kSkyFragment) && shadow_.build("contact shadow", kShadowVertex, kShadowFragment);
+    // Built when a frame first draws with them, not at the launch.
+    lit_.buildWhenUsed("lit", kMeshVertex, kLitFragment);
+    sphere_.buildWhenUsed("sphere", kSphereVertex, kSphereFragment);
+    cornerLit_.buildWhenUsed("corner-lit", kCornerLitVertex, kCornerLitFragment);
+    glassProgram_.buildWhenUsed("glass", kGlassVertex, kGlassFragment);
+    water_.buildWhenUsed("water", kWaterVertex, kWaterFragment);
+    flat_.buildWhenUsed("flat", kMeshVertex, kFlatFragment);
+    sky_.buildWhenUsed("sky", kSkyVertex, kSkyFragment);
+    shadow_.buildWhenUsed("contact shadow", kShadowVertex, kShadowFragment);
+    return true;
 }
 
 void ScenePass::bindCommon(ShaderProgram& p, const Frame& f) {

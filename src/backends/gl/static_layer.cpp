@@ -149,13 +149,12 @@ bool StaticLayer::init() {
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     samples_ = std::max(0, samples);
-    const bool ok = composite_.build("static layer", kFullScreenVertex, kCompositeFragment);
-    if (!ok) enabled_ = false;
-    return ok;
+    composite_.buildWhenUsed("static layer", kFullScreenVertex, kCompositeFragment);
+    return true;
 }
 
 void StaticLayer::setEnabled(bool on) {
-    enabled_ = on && composite_.valid();
+    enabled_ = on;
     if (!enabled_) forget();
 }
 
@@ -204,6 +203,10 @@ bool StaticLayer::resize(int width, int height) {
     // The smoothing program is built with the first layer, after the launch's first frame.
     if (smoothing_ && !smooth_.valid() && !smooth_.build("edge smoothing", kFullScreenVertex, kSmoothFragment))
         smoothing_ = false;
+    if (!composite_.valid()) {
+        enabled_ = false;
+        return false;
+    }
     const bool wantSmooth = smoothing_;
     if (framebuffer_ && width == width_ && height == height_ && (smoothFramebuffer_ != 0) == wantSmooth) return true;
     release();
