@@ -171,17 +171,20 @@ void StaticLayer::forget() {
 }
 
 void StaticLayer::release() {
+    releaseDrawing();
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (smoothFramebuffer_) glDeleteFramebuffers(1, &smoothFramebuffer_);
     if (color_) glDeleteTextures(1, &color_);
-    if (smoothColor_) glDeleteTextures(1, &smoothColor_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    if (multisampleFramebuffer_) glDeleteFramebuffers(1, &multisampleFramebuffer_);
-    if (multisampleColor_) glDeleteRenderbuffers(1, &multisampleColor_);
-    framebuffer_ = smoothFramebuffer_ = color_ = smoothColor_ = depth_ = 0;
-    multisampleFramebuffer_ = multisampleColor_ = 0;
+    framebuffer_ = color_ = 0;
     width_ = height_ = 0;
     layerValid_ = false;
+}
+
+void StaticLayer::releaseDrawing() {
+    if (drawFramebuffer_) glDeleteFramebuffers(1, &drawFramebuffer_);
+    if (drawColor_) glDeleteTextures(1, &drawColor_);
+    if (multisampleColor_) glDeleteRenderbuffers(1, &multisampleColor_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    drawFramebuffer_ = drawColor_ = multisampleColor_ = depth_ = 0;
 }
 
 namespace {
@@ -200,34 +203,21 @@ GLuint makeColorTexture(int width, int height, GLint filter) {
 }  // namespace
 
 bool StaticLayer::resize(int width, int height) {
-    // The smoothing program is built with the first layer, after the launch's first frame.
-    if (smoothing_ && !smooth_.valid() && !smooth_.build("edge smoothing", kFullScreenVertex, kSmoothFragment))
-        smoothing_ = false;
     if (!composite_.valid()) {
         enabled_ = false;
         return false;
     }
-    const bool wantSmooth = smoothing_;
-    if (framebuffer_ && width == width_ && height == height_ && (smoothFramebuffer_ != 0) == wantSmooth) return true;
+    // The smoothing program is built with the first layer, after the launch's first frame.
+    if (smoothing_ && samples_ == 0 && !smooth_.valid() &&
+        !smooth_.build("edge smoothing", kFullScreenVertex, kSmoothFragment))
+        smoothing_ = false;
+    if (framebuffer_ && width == width_ && height == height_) return true;
     release();
     color_ = makeColorTexture(width, height, GL_NEAREST);
-
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete && wantSmooth) {
-        smoothColor_ = makeColorTexture(width, height, GL_NEAREST);
-        glGenFramebuffers(1, &smoothFramebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, smoothFramebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothColor_, 0);
-        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-    if (!complete) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         log().error("renderer: no off-screen target for the static layer; frames are drawn in full");
         release();
         enabled_ = false;
@@ -236,6 +226,34 @@ bool StaticLayer::resize(int width, int height) {
     width_ = width;
     height_ = height;
     return true;
+}
+
+// Where the layer is drawn before it is resolved or smoothed into its texture: made for each
+// drawing and let go after it, so between drawings the layer holds one picture's memory.
+GLuint StaticLayer::prepareDrawing() {
+    releaseDrawing();
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_, height_);
+    const bool separate = samples_ > 0 || smoothing_;
+    if (!separate) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE ? framebuffer_ : 0;
+    }
+    glGenFramebuffers(1, &drawFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
+    if (samples_ > 0) {
+        glGenRenderbuffers(1, &multisampleColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, multisampleColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampleColor_);
+    } else {
+        drawColor_ = makeColorTexture(width_, height_, GL_NEAREST);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, drawColor_, 0);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE ? drawFramebuffer_ : 0;
 }
 
 uint64_t StaticLayer::viewSignature(const DrawList& list) {
@@ -362,7 +380,14 @@ void StaticLayer::drawLayer(const DrawList& list, const std::vector<bool>& inLay
     }
     std::sort(layered_.begin(), layered_.end());
 
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_ ? multisampleFramebuffer_ : framebuffer_);
+    const GLuint target = prepareDrawing();
+    if (!target) {
+        log().error("renderer: the static layer cannot be drawn; frames are drawn in full");
+        releaseDrawing();
+        enabled_ = false;
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width_, height_);
     glClearColor(0, 0, 0, 0);
     glClearDepthf(1);
@@ -371,27 +396,28 @@ void StaticLayer::drawLayer(const DrawList& list, const std::vector<bool>& inLay
     scene.setWaterHole(true);
     scene.draw(part, meshes);
     scene.setWaterHole(false);
-    if (multisampleFramebuffer_) {
+    if (multisampleColor_) {
         // Resolved into the layer's texture: the edges as smooth as the frame's own.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else if (drawColor_) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    }
-    if (smoothing_ && smoothFramebuffer_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, smoothFramebuffer_);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         smooth_.use();
         smooth_.set("u_layer", 0);
         smooth_.set("u_texel", Vec2{1.0f / float(width_), 1.0f / float(height_)});
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, color_);
-        // Neighbours are read between texels' centres only at the exact offsets: no filtering.
+        glBindTexture(GL_TEXTURE_2D, drawColor_);
         glBindVertexArray(vertexArray_);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         glBindVertexArray(0);
+    } else {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    releaseDrawing();
     findHole();
     layerValid_ = true;
     ++layersDrawn_;
@@ -401,7 +427,7 @@ void StaticLayer::findHole() {
     // The water's mesh reaches far under the floor; only where the layer left it uncovered is it
     // drawn each frame, and shading it where it is hidden would cost more than the whole layer.
     // Read in strips, so finding it costs little memory.
-    glBindFramebuffer(GL_FRAMEBUFFER, smoothing_ && smoothFramebuffer_ ? smoothFramebuffer_ : framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     constexpr int kStrip = 64;
     pixels_.resize(size_t(width_) * kStrip * 4);
     ScreenRect hole{width_, height_, 0, 0};
@@ -458,7 +484,7 @@ void StaticLayer::compose(const DrawList& list, GLuint target, const ScreenRect&
     composite_.use();
     composite_.set("u_layer", 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, smoothing_ && smoothColor_ ? smoothColor_ : color_);
+    glBindTexture(GL_TEXTURE_2D, color_);
     glBindVertexArray(vertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);

@@ -69,15 +69,17 @@ private:
     // Where the layer is not fully covered: the part of the screen the water band can show in.
     void findHole();
     bool resize(int width, int height);
+    GLuint prepareDrawing();
+    void releaseDrawing();
     void release();
     void forget();
 
     bool enabled_ = true, smoothing_ = false;
     ShaderProgram composite_, smooth_;
     GLuint vertexArray_ = 0;
-    GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;    // where the layer is drawn
-    GLuint smoothFramebuffer_ = 0, smoothColor_ = 0;     // the layer after smoothing
-    GLuint multisampleFramebuffer_ = 0, multisampleColor_ = 0;  // drawn here first when multisampled
+    GLuint framebuffer_ = 0, color_ = 0;  // the layer the frames are composed from
+    // While the layer is drawn: depth, and a picture to resolve or smooth from when there is one.
+    GLuint drawFramebuffer_ = 0, drawColor_ = 0, multisampleColor_ = 0, depth_ = 0;
     GLint samples_ = 0;
     int width_ = 0, height_ = 0;
     ScreenRect hole_;
