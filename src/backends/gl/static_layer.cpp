@@ -476,19 +476,36 @@ void StaticLayer::compose(const DrawList& list, GLuint target, const ScreenRect&
     }
     glDisable(GL_SCISSOR_TEST);
 
-    // The layer over it: premultiplied colour and coverage.
+    // The layer over it: premultiplied colour and coverage. Outside its hole the layer covers
+    // everything, and copying it there without blending spares reading the frame back.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     composite_.use();
     composite_.set("u_layer", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
     glBindVertexArray(vertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindVertexArray(0);
+    glEnable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    const ScreenRect& h = hole_;
+    const ScreenRect around[] = {{0, 0, width_, h.empty() ? height_ : h.y0},
+                                 {0, h.y1, width_, h.empty() ? 0 : height_},
+                                 {0, h.y0, h.x0, h.y1},
+                                 {h.x1, h.y0, width_, h.y1}};
+    for (const ScreenRect& r : around) {
+        if (r.empty()) continue;
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    if (!h.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glScissor(h.x0, h.y0, h.x1 - h.x0, h.y1 - h.y0);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
 
     // Whatever moves, with everything around it drawn again inside its rectangle.
     if (!moving.empty()) {
