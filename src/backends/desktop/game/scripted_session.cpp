@@ -56,7 +56,12 @@ bool showFirstFrame(EngineHost& engine, gl::GlRenderer& renderer, DesktopWindow&
     DrawList frame;
     engine.buildDrawList(frame);
     renderer.draw(frame);
-    if (!screenshot.empty() && !window.screenshot(screenshot)) return false;
+    if (!screenshot.empty()) {
+        // The picture as a player sees the board a moment later: from the kept picture of the
+        // resting board, with its smoothed edges.
+        renderer.draw(frame);
+        if (!window.screenshot(screenshot)) return false;
+    }
     window.swap();
     // The launch ends when the first frame is on the screen, not when its drawing was asked for.
     renderer.finish();
