@@ -60,7 +60,9 @@ json() {  # json COMMAND...
   shown=$(echo "$line" | field first_frame_unix_ns)
   echo "${line%\}},\"launch_us\":$(( (shown - start) / 1000 ))}"
 }
-run_game() { json "$game" --windowed "$1" "$2" --script "$script" --bench-frames "$3" --bench-move '#0' '#13'; }
+run_game() { json "$game" --windowed "$1" "$2" --script "$script" --bench-frames "$3" --bench-move '#0' '#13' "${@:4}"; }
+# The same board with no ball moving: the water band and the UI alone change.
+run_idle() { json "$game" --windowed "$1" "$2" --script "$script" --bench-frames "$3"; }
 run_floor() { json "$floor" --windowed "$1" "$2" --frames "$3"; }
 field() { sed -n "s/.*\"$1\":\([0-9.]*\).*/\1/p"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -74,19 +76,31 @@ fmedian() {  # fmedian FIELD SCALE LINES...
 
 for size in "1080 1920" "540 960"; do
   read -r w h <<<"$size"
-  games=() floors=() ratios=() added=()
+  games=() floors=() ratios=() added=() idles=() idleRatios=() fulls=() fullRatios=()
+  ratio() { awk -v a="$(echo "$1" | field frame_ms_median)" -v b="$(echo "$2" | field frame_ms_median)" 'BEGIN { print a / b }'; }
   for _ in $(seq "$rounds"); do
     f=$(run_floor "$w" "$h" "$frames")
     g=$(run_game "$w" "$h" "$frames")
+    i=$(run_idle "$w" "$h" "$frames")
+    a=$(run_game "$w" "$h" "$frames" --full-frames)
     floors+=("$f")
     games+=("$g")
-    ratios+=("$(awk -v a="$(echo "$g" | field frame_ms_median)" -v b="$(echo "$f" | field frame_ms_median)" 'BEGIN { print a / b }')")
+    idles+=("$i")
+    fulls+=("$a")
+    ratios+=("$(ratio "$g" "$f")")
+    idleRatios+=("$(ratio "$i" "$f")")
+    fullRatios+=("$(ratio "$a" "$f")")
     added+=("$(( $(echo "$g" | field peak_rss_kib) - $(echo "$f" | field peak_rss_kib) ))")
   done
   name="desktop/level_600_${w}x${h}"
   row "desktop/floor_${w}x${h}/frame" "$(fmedian frame_ms_median 1 "${floors[@]}")" ms
   row "$name/frame" "$(fmedian frame_ms_median 1 "${games[@]}")" ms
   row "$name/frame_to_floor" "$(printf '%s\n' "${ratios[@]}" | median)" x
+  row "$name/frame_while_no_ball_moves" "$(fmedian frame_ms_median 1 "${idles[@]}")" ms
+  row "$name/frame_while_no_ball_moves_to_floor" "$(printf '%s\n' "${idleRatios[@]}" | median)" x
+  # Every frame drawn in full, as before the board's picture was kept: what the layer saves.
+  row "$name/frame_drawn_in_full" "$(fmedian frame_ms_median 1 "${fulls[@]}")" ms
+  row "$name/frame_drawn_in_full_to_floor" "$(printf '%s\n' "${fullRatios[@]}" | median)" x
   for part in build issue raster present; do
     row "$name/frame_$part" "$(fmedian "${part}_ms_median" 1 "${games[@]}")" ms
   done

@@ -9,6 +9,8 @@
 //  [x] named textures for the full-screen overlay
 //  [x] pictures rendered once off screen into named textures that UI quads show as sprites
 //  [x] the 3D scene at a lower resolution than the UI when asked (scaled_scene.h)
+//  [x] the board's resting picture kept between frames and composed with what moves
+//      (static_layer.h), its edges smoothed where the frame is not multisampled
 //  [ ] shadows cast by lights (only the glass meshes' soft contact shadow)
 //  [ ] its GL objects made again on a new context (the host keeps one context for its life)
 #pragma once
@@ -29,6 +31,7 @@ class ScenePass;
 class ParticlePass;
 class UiPass;
 class ScaledScene;
+class StaticLayer;
 
 class GlRenderer {
 public:
@@ -46,6 +49,14 @@ public:
     // The 3D scene's pixels per screen pixel along each side, from the next draw on (1: full);
     // the UI is always drawn at the full resolution.
     void setSceneScale(float scale) { sceneScale_ = scale; }
+    // Frames composed from the kept picture of the resting board (on by default); off, every
+    // frame is drawn in full, the same picture.
+    void setStaticLayer(bool on);
+    // Smooths the edges of the kept picture: on from init() where the frame is not multisampled.
+    void setEdgeSmoothing(bool on);
+    // Times the board's picture was drawn, and frames composed from it.
+    uint64_t staticLayersDrawn() const;
+    uint64_t framesComposed() const;
     // The size the scene was drawn at in the latest frame (the screen's when at full resolution).
     int sceneWidth() const;
     int sceneHeight() const;
@@ -84,6 +95,7 @@ private:
     std::unique_ptr<ParticlePass> particles_;
     std::unique_ptr<UiPass> ui_;
     std::unique_ptr<ScaledScene> scaledScene_;
+    std::unique_ptr<StaticLayer> staticLayer_;
 };
 
 }  // namespace bs::gl

@@ -15,7 +15,7 @@ ParticlePass::~ParticlePass() {
 }
 
 bool ParticlePass::init() {
-    if (!program_.build("confetti", shaders::kConfettiVertex, shaders::kConfettiFragment)) return false;
+    program_.buildWhenUsed("confetti", shaders::kConfettiVertex, shaders::kConfettiFragment);
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &instanceBuffer_);
     glBindVertexArray(vertexArray_);

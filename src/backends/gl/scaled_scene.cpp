@@ -35,7 +35,8 @@ ScaledScene::~ScaledScene() {
 
 bool ScaledScene::init() {
     glGenVertexArrays(1, &vertexArray_);
-    return stretch_.build("scaled scene", kStretchVertex, kStretchFragment);
+    stretch_.buildWhenUsed("scaled scene", kStretchVertex, kStretchFragment);
+    return true;
 }
 
 void ScaledScene::release() {

@@ -31,6 +31,8 @@ public:
     // The picture's size at the latest begin (0 x 0 when the scene was drawn at full resolution).
     int width() const { return active_ ? width_ : 0; }
     int height() const { return active_ ? height_ : 0; }
+    // The off-screen picture's framebuffer, bound between begin() and present().
+    GLuint framebuffer() const { return framebuffer_; }
 
 private:
     bool resize(int width, int height);

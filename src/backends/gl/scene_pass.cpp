@@ -101,11 +101,16 @@ bool ScenePass::init() {
     spheres_.init({4, 4, 1});  // centre and radius; colour and glossiness; colour-blind symbol
     shadows_.init({3, 2});  // centre; radius across x and z
     glass_.init({4, 4, 4, 4, 3, 3, 3});  // world matrix, then normal matrix, by columns
-    return lit_.build("lit", kMeshVertex, kLitFragment) && sphere_.build("sphere", kSphereVertex, kSphereFragment) &&
-           cornerLit_.build("corner-lit", kCornerLitVertex, kCornerLitFragment) &&
-           glassProgram_.build("glass", kGlassVertex, kGlassFragment) &&
-           water_.build("water", kWaterVertex, kWaterFragment) && flat_.build("flat", kMeshVertex, kFlatFragment) &&
-           sky_.build("sky", kSkyVertex, kSkyFragment) && shadow_.build("contact shadow", kShadowVertex, kShadowFragment);
+    // Built when a frame first draws with them, not at the launch.
+    lit_.buildWhenUsed("lit", kMeshVertex, kLitFragment);
+    sphere_.buildWhenUsed("sphere", kSphereVertex, kSphereFragment);
+    cornerLit_.buildWhenUsed("corner-lit", kCornerLitVertex, kCornerLitFragment);
+    glassProgram_.buildWhenUsed("glass", kGlassVertex, kGlassFragment);
+    water_.buildWhenUsed("water", kWaterVertex, kWaterFragment);
+    flat_.buildWhenUsed("flat", kMeshVertex, kFlatFragment);
+    sky_.buildWhenUsed("sky", kSkyVertex, kSkyFragment);
+    shadow_.buildWhenUsed("contact shadow", kShadowVertex, kShadowFragment);
+    return true;
 }
 
 void ScenePass::bindCommon(ShaderProgram& p, const Frame& f) {
@@ -257,7 +262,10 @@ void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
     normalMatrix(d.world, normals);
     program->set("u_world", d.world);
     program->setMat3("u_normalMatrix", normals);
-    program->set("u_color", m.mainColor());
+    Color color = m.mainColor();
+    // Opaque surfaces cover what is behind them: full coverage in a static layer's alpha.
+    if (m.shading == Shading::Lit) color.a = 1;
+    program->set("u_color", color);
     program->set("u_gloss", m.value("_Glossiness", 0.5f));
     if (program == &lit_) program->set("u_symbol", m.value("_Symbol"));
     const bool mirrored = (determinant3(d.world) < 0) != f.mirroredView;
@@ -273,12 +281,22 @@ void ScenePass::drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes) {
             // The game may hold the water's clock still (its "Reduce effects" setting).
             program->set("u_time", m.value("_WaveTime", f.list->time));
             program->set("u_fresColor", m.color("_FresColor", m.mainColor()));
+            program->set("u_hole", waterHole_ ? 1.0f : 0.0f);
         }
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        drawElements();
+        if (m.shading == Shading::Water && waterHole_) {
+            // The hole covers the sheet at both ends of its swell, so the water drawn each frame
+            // finds it wherever its waves stand.
+            for (float swell : {1.2f, -1.2f}) {
+                program->set("u_holeSwell", swell);
+                drawElements();
+            }
+        } else {
+            drawElements();
+        }
         break;
     case Shading::Glass:
         break;

@@ -54,8 +54,12 @@ class ScenePass {
 public:
     bool init();
     void draw(const DrawList& list, MeshCache& meshes);
+    // While on, water is drawn as an empty hole at its highest swell (static_layer.h), keeping
+    // its depth, so the layer can be laid over water drawn each frame.
+    void setWaterHole(bool on) { waterHole_ = on; }
 
 private:
+    bool waterHole_ = false;
     struct Frame;
     void drawSky(const Frame& f);
     void drawMesh(const Frame& f, const MeshDraw& d, MeshCache& meshes);

@@ -265,6 +265,8 @@ uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform float u_time;
 uniform float u_wave;   // how far the surface swells along its normal
+uniform float u_hole;   // 1: the sheet at a fixed swell, for the static layer's hole
+uniform float u_holeSwell;
 uniform vec3 u_eye;
 uniform vec3 u_lightDirection;
 uniform vec2 u_haze;
@@ -278,7 +280,7 @@ void main() {
     float swell = sin(p.x * 0.33 + u_time * 1.1) * 0.55
                 + sin(p.z * 0.41 - u_time * 0.8 + p.x * 0.17) * 0.45
                 + sin((p.x + p.z) * 0.9 + u_time * 1.7) * 0.2;
-    p += a_normal * swell * u_wave;
+    p += a_normal * mix(swell, u_holeSwell, u_hole) * u_wave;
     vec4 world = u_world * vec4(p, 1.0);
     vec3 toEye = u_eye - world.xyz;
     float distance = length(toEye);
@@ -301,8 +303,14 @@ in float v_haze;
 uniform vec4 u_color;
 uniform vec4 u_fresColor;
 uniform vec3 u_horizon;
+uniform float u_hole;
 out vec4 fragColor;
 void main() {
+    // The static layer keeps the water's place empty (nothing, no cover) and draws it each frame.
+    if (u_hole > 0.5) {
+        fragColor = vec4(0.0);
+        return;
+    }
     // Facets: the normal of the triangle itself, for the low-poly look.
     vec3 n = normalize(cross(dFdx(v_position), dFdy(v_position)));
     float facing = dot(n, v_toEye);

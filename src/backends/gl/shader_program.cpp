@@ -42,6 +42,25 @@ ShaderProgram::~ShaderProgram() {
 
 bool ShaderProgram::build(const std::string& name, const char* vertexSource, const char* fragmentSource) {
     name_ = name;
+    waitingVertex_ = waitingFragment_ = nullptr;
+    return compileAndLink(name, vertexSource, fragmentSource);
+}
+
+void ShaderProgram::buildWhenUsed(const std::string& name, const char* vertexSource, const char* fragmentSource) {
+    name_ = name;
+    waitingVertex_ = vertexSource;
+    waitingFragment_ = fragmentSource;
+}
+
+void ShaderProgram::buildIfWaiting() const {
+    if (!waitingVertex_ || !waitingFragment_) return;
+    const char* vertex = waitingVertex_;
+    const char* fragment = waitingFragment_;
+    waitingVertex_ = waitingFragment_ = nullptr;
+    compileAndLink(name_, vertex, fragment);
+}
+
+bool ShaderProgram::compileAndLink(const std::string& name, const char* vertexSource, const char* fragmentSource) const {
     const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, name);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, name);
     if (!vs || !fs) {
@@ -69,6 +88,7 @@ bool ShaderProgram::build(const std::string& name, const char* vertexSource, con
 }
 
 GLint ShaderProgram::location(const char* uniform) {
+    buildIfWaiting();
     const auto it = locations_.find(uniform);
     if (it != locations_.end()) return it->second;
     const GLint loc = glGetUniformLocation(program_, uniform);

@@ -4,6 +4,7 @@
 //  [x] compile + link from vertex and fragment source, with the driver's log on failure
 //  [x] uniform lookup cached per name; unknown names are ignored (location -1)
 //  [x] setters for the uniform types the passes use
+//  [x] built when first used, for programs a launch's first frame does not need
 #pragma once
 
 #include <string>
@@ -23,8 +24,17 @@ public:
 
     // False (and one log line naming the program) when compiling or linking fails.
     bool build(const std::string& name, const char* vertexSource, const char* fragmentSource);
-    bool valid() const { return program_ != 0; }
-    void use() const { glUseProgram(program_); }
+    // Keeps the sources (which must outlive the program) and builds the program the first time it
+    // is used or asked whether it is valid; a failure is logged then, and the program draws nothing.
+    void buildWhenUsed(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    bool valid() const {
+        buildIfWaiting();
+        return program_ != 0;
+    }
+    void use() const {
+        buildIfWaiting();
+        glUseProgram(program_);
+    }
 
     GLint location(const char* uniform);
     void set(const char* uniform, float v) { glUniform1f(location(uniform), v); }
@@ -37,9 +47,14 @@ public:
     void set(const char* uniform, float x, float y, float z, float w) { glUniform4f(location(uniform), x, y, z, w); }
 
 private:
-    GLuint program_ = 0;
+    void buildIfWaiting() const;
+    bool compileAndLink(const std::string& name, const char* vertexSource, const char* fragmentSource) const;
+
+    mutable GLuint program_ = 0;
+    mutable const char* waitingVertex_ = nullptr;
+    mutable const char* waitingFragment_ = nullptr;
     std::string name_;
-    std::unordered_map<std::string, GLint> locations_;
+    mutable std::unordered_map<std::string, GLint> locations_;
 };
 
 }  // namespace bs::gl

@@ -22,10 +22,12 @@ UiPass::~UiPass() {
 
 bool UiPass::init() {
     using namespace shaders;
-    if (!quad_.build("ui quad", kQuadVertex, kQuadFragment) || !sprite_.build("ui sprite", kQuadVertex, kSpriteFragment) ||
-        !text_.build("ui text", kTextVertex, kTextFragment) ||
-        !texture_.build("overlay", kQuadVertex, kTextureFragment))
-        return false;
+    // The plain quad is built now: it proves the GL can draw at all, and a launch's first frame
+    // (the fade at its darkest) needs it. The rest are built when a frame first needs them.
+    if (!quad_.build("ui quad", kQuadVertex, kQuadFragment)) return false;
+    sprite_.buildWhenUsed("ui sprite", kQuadVertex, kSpriteFragment);
+    text_.buildWhenUsed("ui text", kTextVertex, kTextFragment);
+    texture_.buildWhenUsed("overlay", kQuadVertex, kTextureFragment);
 
     const BakedFont& font = bakedFont();
     glGenTextures(1, &atlas_);
@@ -168,13 +170,37 @@ void UiPass::drawOverlay(const DrawList& list) {
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-void UiPass::draw(const DrawList& list) {
-    const float w = float(list.width), h = float(list.height);
+bool UiPass::overlayCovers(const DrawList& list) const {
+    if (list.overlayTexture.empty() || list.overlayColor.a < 1) return false;
+    if (const Texture* image = list.overlayImage) {
+        const std::vector<uint8_t>& rgba = image->rgba();
+        if (rgba.empty()) return false;
+        for (size_t i = 3; i < rgba.size(); i += 4)
+            if (rgba[i] != 255) return false;
+        return true;
+    }
+    // A named picture may be see-through; only the plain colour fade is known to cover.
+    return textures_.find(list.overlayTexture) == textures_.end();
+}
+
+void UiPass::beginUi() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void UiPass::drawCoveringOverlay(const DrawList& list) {
+    beginUi();
+    drawOverlay(list);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void UiPass::draw(const DrawList& list) {
+    const float w = float(list.width), h = float(list.height);
+    beginUi();
     for (const UiItem& item : list.ui) {
         if (item.kind == UiItem::Kind::Quad) drawQuad(item.quad, w, h);
         else drawText(item.text, w, h);

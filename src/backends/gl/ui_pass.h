@@ -31,6 +31,11 @@ public:
 
     bool init();
     void draw(const DrawList& list);
+    // Whether the list's overlay hides the whole frame (a fade at its darkest): nothing under it
+    // needs drawing.
+    bool overlayCovers(const DrawList& list) const;
+    // The overlay alone, on a frame it covers.
+    void drawCoveringOverlay(const DrawList& list);
     // Registers (or replaces) a texture the overlay may name; pixels are RGBA, rows top first.
     void setTexture(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba);
 
@@ -38,6 +43,7 @@ private:
     void drawQuad(const UiQuad& q, float screenW, float screenH);
     void drawText(const UiText& t, float screenW, float screenH);
     void drawOverlay(const DrawList& list);
+    void beginUi();
     int spriteNumber(const std::string& name);
 
     ShaderProgram quad_, sprite_, text_, texture_;

@@ -171,6 +171,12 @@ const Option kOptions[] = {
      [](OptionValues& in, GameOptions& out) {
          return in.number(out.msaa, "--msaa needs 0, 2, 4 or 8", [](int n) { return n == 0 || n == 2 || n == 4 || n == 8; });
      }},
+    {"--full-frames",
+     "  --full-frames          draw every frame in full, not from the kept picture of the resting board\n", false,
+     [](OptionValues&, GameOptions& out) {
+         out.fullFrames = true;
+         return true;
+     }},
     {"--screenshot",
      "  --screenshot FILE.png  run --script (ballsort-sim's language), then --after SECONDS of\n"
      "                         game time, save the picture and exit\n",

@@ -17,6 +17,7 @@ struct GameOptions {
     std::string screenshot;                // --screenshot FILE.png
     float after = 0;                       // --after SECONDS
     std::string script;                    // --script FILE
+    bool fullFrames = false;               // --full-frames: no kept picture of the resting board
     int msaa = -1;                         // --msaa N: samples per pixel, 0 for none; -1 = choose
     int benchFrames = 0;                   // --bench-frames N: time N frames after the script
     std::string benchFrom, benchTo;        // --bench-move A B: keep a ball moving during them

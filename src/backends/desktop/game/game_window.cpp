@@ -18,6 +18,7 @@ bool openGameWindow(const GameOptions& options, WindowOptions windowOptions, Des
     meshes.join();
     DesktopWindow::releaseFreedMemory();
     if (!opened || !renderer.init()) return false;
+    renderer.setStaticLayer(!options.fullFrames);
     windowed::renderThemePictures(renderer);
     return true;
 }

@@ -56,7 +56,12 @@ bool showFirstFrame(EngineHost& engine, gl::GlRenderer& renderer, DesktopWindow&
     DrawList frame;
     engine.buildDrawList(frame);
     renderer.draw(frame);
-    if (!screenshot.empty() && !window.screenshot(screenshot)) return false;
+    if (!screenshot.empty()) {
+        // The picture as a player sees the board a moment later: from the kept picture of the
+        // resting board, with its smoothed edges.
+        renderer.draw(frame);
+        if (!window.screenshot(screenshot)) return false;
+    }
     window.swap();
     // The launch ends when the first frame is on the screen, not when its drawing was asked for.
     renderer.finish();
@@ -108,9 +113,10 @@ int timeFrames(const GameOptions& options, script::ScriptRunner& runner, EngineH
         record.add(parts);
     }
     std::printf("{\"width\":%d,\"height\":%d,%s,\"first_frame_ms\":%.1f,\"first_frame_unix_ns\":%lld,"
-                "\"peak_rss_kib\":%ld}\n",
+                "\"peak_rss_kib\":%ld,\"layers_drawn\":%llu,\"frames_composed\":%llu}\n",
                 launch.size.width, launch.size.height, record.jsonFields().c_str(), launch.firstFrameMs,
-                (long long)launch.firstFrameNs, peakResidentKiB());
+                (long long)launch.firstFrameNs, peakResidentKiB(), (unsigned long long)renderer.staticLayersDrawn(),
+                (unsigned long long)renderer.framesComposed());
     return 0;
 }
 
