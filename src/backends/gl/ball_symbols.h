@@ -48,7 +48,7 @@
     "        return min(symbolBox(q, vec2(0.48, 0.12)), symbolBox(q, vec2(0.12, 0.48)));\n" \
     "    }\n" \
     "    if (id == 7) return abs(length(p) - 0.34) - 0.10;\n" \
-    "    if (id == 8) return symbolBox(p, vec2(0.46, 0.14));\n" \
+    "    if (id == 8) return symbolBox(p, vec2(0.46, 0.17));\n" \
     "    if (id == 9) return min(symbolBox(p - vec2(0.19, 0.0), vec2(0.10, 0.40)), symbolBox(p + vec2(0.19, 0.0), vec2(0.10, 0.40)));\n" \
     "    if (id == 10) return min(symbolBox(p - vec2(0.0, 0.19), vec2(0.40, 0.10)), symbolBox(p + vec2(0.0, 0.19), vec2(0.40, 0.10)));\n" \
     "    if (id == 11) return symbolTriangle(vec2(p.x, 0.12 - p.y), 0.50);\n" \

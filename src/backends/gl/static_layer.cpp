@@ -89,7 +89,10 @@ uint64_t signatureOf(const MeshDraw& d, bool opaque) {
             h = mixIn(h, name.data(), name.size());
             h = mixIn(h, &c, sizeof c);
         }
+        // The water is drawn anew in every composed frame: its swell's clock is not part of its
+        // look here, or a moving sea would count as a moving draw the size of the screen.
         for (const auto& [name, v] : m->floats) {
+            if (m->shading == Shading::Water && name == "_WaveTime") continue;
             h = mixIn(h, name.data(), name.size());
             h = mixIn(h, &v, sizeof v);
         }
