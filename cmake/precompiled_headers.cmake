@@ -68,8 +68,8 @@ if(NOT BALLSORT_FUZZ)
   ballsort_precompile_headers(test ballsort_tests ballsort_soak_tests ballsort_services_tests
     ballsort_game_pixels_tests ballsort_tutorial_pixels_tests ballsort_layout_tests ballsort_levelgen_tests)
   ballsort_precompile_headers(gtest ballsort_pixel_test_support ballsort_progress_pixels_tests ballsort_ad_pixels_tests)
-  # The targets that use SDL.
+  # The targets that use SDL. The game's window compiles the standard set for itself; the desktop
+  # game (two batches) and its desktop tests (one) do without: making the set costs them more than
+  # the one or two parses it saves (4 s against 2 s for the game, 4.6 s against 0.6 s for the tests).
   ballsort_precompile_headers_apart(standard ballsort_desktop_window)
-  ballsort_precompile_headers_apart(host ballsort)
-  ballsort_precompile_headers_apart(test ballsort_desktop_tests)
 endif()

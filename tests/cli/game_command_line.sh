@@ -93,14 +93,24 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
 
   # Whatever stands where services.json or prefs.sqlite belongs, the game starts and plays: one line
   # each, the built-in settings and a fresh store, its first frame reached (it is stopped after a
-  # few seconds).
-  play() {  # play NAME EXPECTED_TEXT DATA_DIR
-    local out
-    out=$(timeout -k 5 10 env LIBGL_ALWAYS_SOFTWARE=1 "$with_xvfb" -s "-screen 0 640x640x24" "$game" \
-      --windowed 270 480 --msaa 0 --levels "$levels" --data-dir "$3" 2>&1)
-    [[ $out == *"$2"* ]] || fail "$1: no \"$2\" in: ${out:0:600}"
-    [[ $out == *"first install done"* ]] || fail "$1: the game did not reach its first frame: ${out:0:600}"
-    [[ $out != *"terminate called"* ]] || fail "$1: aborted: ${out:0:600}"
+  # few seconds). The four games run side by side, each on its own display and data folder: they
+  # spend those seconds waiting on the game's clock.
+  play_names=() play_texts=()
+  play() {  # play NAME EXPECTED_TEXT DATA_DIR: started in the background, checked by check_plays
+    local i=${#play_names[@]}
+    play_names+=("$1") play_texts+=("$2")
+    timeout -k 5 10 env LIBGL_ALWAYS_SOFTWARE=1 "$with_xvfb" -s "-screen 0 640x640x24" "$game" \
+      --windowed 270 480 --msaa 0 --levels "$levels" --data-dir "$3" >"$work/play_$i.out" 2>&1 &
+  }
+  check_plays() {
+    wait
+    local i out
+    for i in "${!play_names[@]}"; do
+      out=$(<"$work/play_$i.out")
+      [[ $out == *"${play_texts[$i]}"* ]] || fail "${play_names[$i]}: no \"${play_texts[$i]}\" in: ${out:0:600}"
+      [[ $out == *"first install done"* ]] || fail "${play_names[$i]}: the game did not reach its first frame: ${out:0:600}"
+      [[ $out != *"terminate called"* ]] || fail "${play_names[$i]}: aborted: ${out:0:600}"
+    done
   }
   mkdir -p "$work/folder_settings/services.json" "$work/fifo_settings" "$work/zero_settings" "$work/fifo_store"
   mkfifo "$work/fifo_settings/services.json" "$work/fifo_store/prefs.sqlite"
@@ -112,6 +122,7 @@ if command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
   play "services.json /dev/zero" "services.json: is a character device, not a regular file; the built-in" \
     "$work/zero_settings"
   play "prefs.sqlite a FIFO" "(is a FIFO, not a regular file): moved it to" "$work/fifo_store"
+  check_plays
 else
   echo "screenshot part skipped: no Xvfb or xauth"
 fi
