@@ -56,28 +56,7 @@ async function slowLink(site) {
 }
 
 async function firstVisitBytes() {
-  async function idleFrames(site) {
-  const browser = await openBrowser();
-  try {
-    const { page } = browser;
-    await visitAsReturningPlayer(page, site.url, { level: 4 });
-    await waitFrames(page, 30);
-    await page.waitForTimeout(2000);  // the start's own animations are over
-    const rate = () =>
-      page.evaluate(async () => {
-        const first = window.ballsortFramesDrawn, started = performance.now();
-        await new Promise((r) => setTimeout(r, 5000));
-        return ((window.ballsortFramesDrawn - first) * 1000) / (performance.now() - started);
-      });
-    row("web_idle_board_390x844_frames_per_second", await rate(), "fps");
-    await page.evaluate(() => window.ballsortTestHooks.setBackdropStill(true));
-    row("web_idle_board_390x844_still_backdrop_frames_per_second", await rate(), "fps");
-  } finally {
-    await browser.close();
-  }
-}
-
-const site = await serveSite();
+  const site = await serveSite();
   const browser = await openBrowser();
   try {
     const { page } = browser;
