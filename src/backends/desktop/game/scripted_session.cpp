@@ -46,6 +46,7 @@ WindowScriptOptions hostOptionsFor(const GameOptions& options, const DrawableSiz
     hostOptions.scene = options.scene;
     hostOptions.width = size.width;
     hostOptions.height = size.height;
+    hostOptions.hintsOnAWorker = options.benchFrames > 0;
     return hostOptions;
 }
 

@@ -3,6 +3,7 @@
 #include "app/fresh_run.h"
 #include "backends/boot/boot_game.h"
 #include "backends/native/game_assets.h"
+#include "backends/services/solver_move_hints.h"
 #include "content/game_setup.h"
 #include "platform/open_url.h"
 
@@ -14,6 +15,9 @@ void WindowScriptHost::launch() {
     engine_ = std::make_unique<EngineHost>();
     ads_ = services::provideScriptedServices(*engine_, services_.remote()).ads;
     services_.applyTo(*ads_);
+    if (options_.hintsOnAWorker)
+        engine_->services().provide<MoveHints>(
+            std::make_shared<services::SolverMoveHints>(services::SolverMoveHints::Where::WorkerThread));
     GameBoot boot;
     boot.store = &store_;
     boot.assets = openGameAssets(options_.levelsDir);

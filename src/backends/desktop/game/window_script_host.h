@@ -19,6 +19,10 @@ struct WindowScriptOptions {
     std::optional<uint64_t> seed;
     int width = 540, height = 960;
     int scene = 0;  // the scene a launch starts in
+    // Timing runs search for hints and the level's par on a worker thread, as the game does, so
+    // that a proof never holds up the frames they time; pictures keep the in-frame search, whose
+    // answers come on the same frame on every machine.
+    bool hintsOnAWorker = false;
 };
 
 class WindowScriptHost final : public script::ScriptHost {
