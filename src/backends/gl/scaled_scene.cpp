@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/gl/full_screen_vertex.h"
 #include "platform/log.h"
 
 namespace bs::gl {
 
 namespace {
-
-const char* const kStretchVertex = R"(#version 300 es
-out vec2 v_uv;
-void main() {
-    const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
-    v_uv = corners[gl_VertexID];
-    gl_Position = vec4(v_uv * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 const char* const kStretchFragment = R"(#version 300 es
 precision mediump float;
@@ -35,7 +27,7 @@ ScaledScene::~ScaledScene() {
 
 bool ScaledScene::init() {
     glGenVertexArrays(1, &vertexArray_);
-    stretch_.buildWhenUsed("scaled scene", kStretchVertex, kStretchFragment);
+    stretch_.buildWhenUsed("scaled scene", kFullScreenVertex, kStretchFragment);
     return true;
 }
 

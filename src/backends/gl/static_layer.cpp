@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "backends/gl/full_screen_vertex.h"
 #include "backends/gl/scene_pass.h"
 #include "platform/log.h"
 
@@ -17,15 +18,6 @@ constexpr int kRestFrames = 3;
 constexpr float kMostMovingShare = 0.4f;
 // How far the water swells out of its mesh, in the mesh's units (the water shader's u_wave x 1.2).
 constexpr float kWaterReach = 0.22f * 1.2f + 0.01f;
-
-const char* const kFullScreenVertex = R"(#version 300 es
-out vec2 v_uv;
-void main() {
-    const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
-    v_uv = corners[gl_VertexID];
-    gl_Position = vec4(v_uv * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 // The layer is the same size as the target: one texel per pixel.
 const char* const kCompositeFragment = R"(#version 300 es
