@@ -58,10 +58,24 @@ USERS = """<?xml version="1.0"?>
 """
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+def free_ports(count):
+    # All held open together, so the server's ports differ from each other.
+    sockets = [socket.socket() for _ in range(count)]
+    try:
+        for s in sockets:
+            s.bind(("127.0.0.1", 0))
+        return [s.getsockname()[1] for s in sockets]
+    finally:
+        for s in sockets:
+            s.close()
+
+
+def tail(path, lines=8):
+    try:
+        with open(path, errors="replace") as f:
+            return "".join(f.readlines()[-lines:])
+    except OSError:
+        return ""
 
 
 def read(folder, name):
@@ -87,14 +101,31 @@ def start(folder):
     for sub in ("log", "data", "tmp", "user_files", "format_schemas"):
         os.makedirs(os.path.join(folder, sub), exist_ok=True)
     password = secrets.token_urlsafe(18)
-    http, tcp = free_port(), free_port()
-    with open(os.path.join(folder, "config.xml"), "w") as f:
-        f.write(CONFIG.format(dir=folder, http=http, tcp=tcp))
     with open(os.path.join(folder, "users.xml"), "w") as f:
         f.write(USERS.format(sha=hashlib.sha256(password.encode()).hexdigest()))
     fd = os.open(os.path.join(folder, "password"), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
     os.write(fd, password.encode())
     os.close(fd)
+    # A port found free can be taken by another program before the server binds it (tests start
+    # several servers side by side), so a server that ends at start is tried again on new ports.
+    attempts = 3
+    for attempt in range(1, attempts + 1):
+        url = launch(folder)
+        if url:
+            return url
+        why = tail(os.path.join(folder, "log", "error.log")) or tail(os.path.join(folder, "server.out"))
+        print("local_clickhouse: the server ended at start (attempt %d of %d):\n%s" % (attempt, attempts, why),
+              file=sys.stderr)
+    sys.exit("local_clickhouse: the server ended at start %d times (see %s/server.out and log/)" % (attempts, folder))
+
+
+def launch(folder):
+    """Starts the server on new free ports; its address once it answers, None when it ended."""
+    http, tcp = free_ports(2)
+    for old_log in ("server.log", "error.log"):  # so a failed attempt's lines are its own
+        open(os.path.join(folder, "log", old_log), "w").close()
+    with open(os.path.join(folder, "config.xml"), "w") as f:
+        f.write(CONFIG.format(dir=folder, http=http, tcp=tcp))
     url = "http://127.0.0.1:%d" % http
     with open(os.path.join(folder, "url"), "w") as f:
         f.write(url)
@@ -107,7 +138,8 @@ def start(folder):
     deadline = time.time() + 60
     while time.time() < deadline:
         if server.poll() is not None:
-            sys.exit("local_clickhouse: the server ended at start (see %s/server.out and log/)" % folder)
+            os.remove(os.path.join(folder, "pid"))
+            return None
         try:
             with urllib.request.urlopen(url + "/ping", timeout=1) as answer:
                 if answer.read().startswith(b"Ok"):
