@@ -6,6 +6,7 @@
 
 #include "game_test_support.h"
 
+#include "presentation/background.h"
 #include "presentation/haptics.h"
 #include "progress/progress_transfer.h"
 #include "progress/transfer_code.h"
@@ -239,6 +240,19 @@ TEST_F(TransferCard, KeyboardTypesInOrderWhileTheKeypadIsOpen) {
     run.engine().pressKey("Return");
     run.host->frames(3);
     EXPECT_EQ(run.store.read("level", -1), 137);
+}
+
+// P also recolours the backdrop; typed into the open keypad it is a symbol of the code and nothing else.
+TEST_F(TransferCard, ALetterTypedIntoTheKeypadIsNotAlsoAGameKey) {
+    Background& backdrop = *run.gm().bg;
+    press("SettingsButton");
+    press("TransferEnterButton");
+    run.host->key("P");
+    EXPECT_EQ(transfer().entryText->text, "P");
+    EXPECT_FALSE(backdrop.isActivated());
+    press("TransferCancelButton");
+    run.host->key("P");
+    EXPECT_TRUE(backdrop.isActivated()) << "with the keypad closed P is the backdrop's key again";
 }
 
 }  // namespace

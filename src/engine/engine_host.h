@@ -39,6 +39,7 @@ public:
     Random& random() override { return random_; }
     Tweens& tweens() override { return tweens_; }
     const Input& input() const override { return input_; }
+    void setTextEntryOpen(bool open) override { input_.setTextEntryOpen(open); }
     double preciseTime() const override { return time_; }
     float deltaTime() const override { return float(delta_); }
     uint64_t frame() const override { return frame_; }

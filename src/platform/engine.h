@@ -42,6 +42,8 @@ public:
     virtual Random& random() = 0;
     virtual Tweens& tweens() = 0;
     virtual const Input& input() const = 0;
+    // A text entry that takes the keyboard says so while it is open (Input::textEntryOpen).
+    virtual void setTextEntryOpen(bool open) = 0;
 
     // Game time in seconds since launch, and the length of the current frame.
     virtual double preciseTime() const = 0;

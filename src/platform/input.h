@@ -19,6 +19,11 @@ public:
     // text entry types when several keys come between two frames.
     const std::vector<std::string>& keysTyped() const { return typed_; }
 
+    // While a text entry is open, letters and digits are text: the game's own letter keys (P for
+    // the backdrop's colours) leave them to the entry.
+    void setTextEntryOpen(bool open) { textEntryOpen_ = open; }
+    bool textEntryOpen() const { return textEntryOpen_; }
+
     // The main pointer: where it is, in screen pixels. Its button is the primary action, the key "Fire1".
     Vec2 pointer() const { return pointer_; }
     void movePointer(float x, float y) { pointer_ = {x, y}; }
@@ -44,6 +49,7 @@ private:
     std::set<std::string> down_, up_, held_;
     std::vector<std::string> typed_;
     Vec2 pointer_{-1, -1};
+    bool textEntryOpen_ = false;
 };
 
 }  // namespace bs

@@ -31,7 +31,7 @@ void Background::onStart() {
 }
 
 void Background::onUpdate() {
-    if (engine().input().keyDown("P")) {
+    if (engine().input().keyDown("P") && !engine().input().textEntryOpen()) {
         activated = true;
         c1 = randomColor();
         // Each press adds one more repetition; none replaces another.

@@ -35,11 +35,17 @@ void ProgressTransfer::OpenTransferEntry() {
     showTyped();
     if (TextLabel* line = messageText.get()) line->text.clear();
     if (SceneObject* panel = entryPanel.get()) panel->setActive(true);
+    engine().setTextEntryOpen(true);
 }
 
 void ProgressTransfer::CloseTransferEntry() {
     if (SceneObject* panel = entryPanel.get()) panel->setActive(false);
+    engine().setTextEntryOpen(false);
 }
+
+// The keypad can also close with the settings card around it (Escape, a new scene).
+void ProgressTransfer::onDisable() { engine().setTextEntryOpen(false); }
+void ProgressTransfer::onDestroy() { engine().setTextEntryOpen(false); }
 
 void ProgressTransfer::TypeSymbol(char symbol) {
     const std::optional<std::string> normal = normaliseTransferSymbols(std::string(1, symbol));
@@ -81,7 +87,9 @@ void ProgressTransfer::showTyped() {
 // L read as 0 and 1), Backspace, Return.
 void ProgressTransfer::onUpdate() {
     const SceneObject* panel = entryPanel.get();
-    if (!panel || !panel->activeInHierarchy()) return;
+    const bool open = panel && panel->activeInHierarchy();
+    engine().setTextEntryOpen(open);
+    if (!open) return;
     for (const std::string& key : engine().input().keysTyped()) {
         if (key.size() == 1) TypeSymbol(key[0]);
         else if (key == "Backspace") DeleteSymbol();

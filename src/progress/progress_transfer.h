@@ -39,6 +39,8 @@ public:
     const std::string& typed() const { return typed_; }
 
     void onUpdate() override;
+    void onDisable() override;
+    void onDestroy() override;
     const char* kindName() const override { return "ProgressTransfer"; }
 
 private:
