@@ -3,9 +3,11 @@
 #include <string>
 
 #include "app/game_manager.h"
+#include "assist/hint_board_rules.h"
 #include "assist/level_stars.h"
 #include "assist/move_history.h"
 #include "assist/replay_request.h"
+#include "assist/shipped_solutions.h"
 #include "board/bucket.h"
 #include "board/level_manager.h"
 #include "platform/engine.h"
@@ -18,23 +20,10 @@ namespace bs {
 
 namespace {
 
-constexpr int32_t kCapacity = 4;
 // The completion screen opens this long after the level end, as the ordinary one does.
 constexpr float kCompletionDelay = 0.65f;
 constexpr Color kStarEarned{1.0f, 0.80f, 0.20f, 1};
 constexpr Color kStarMissing{0.32f, 0.36f, 0.46f, 1};
-
-// The rules of the board as the search has them: the top ball to any other bucket with room.
-bool applyMove(HintBoard& board, HintMove m) {
-    if (m.from == m.to || m.from < 0 || m.to < 0 || size_t(m.from) >= board.size() || size_t(m.to) >= board.size())
-        return false;
-    auto& from = board[size_t(m.from)];
-    auto& to = board[size_t(m.to)];
-    if (from.empty() || int32_t(to.size()) >= kCapacity) return false;
-    to.push_back(from.back());
-    from.pop_back();
-    return true;
-}
 
 void setText(const Ref<TextLabel>& label, const std::string& text) {
     if (TextLabel* l = label.get()) l->text = text;
@@ -79,6 +68,17 @@ void PlayAssist::askPar(const HintBoard& start) {
     MoveHints* hints = engine().services().find<MoveHints>();
     parAsked_ = true;
     if (!hints || start.empty()) return;
+    // A shipped level's start: the level generator's proven solution, checked on this very board,
+    // stands in for the search's answer.
+    ShippedLookup shipped = findShippedSolution(start);
+    if (shipped.outcome == ShippedLookup::Outcome::Proven) {
+        par_ = int32_t(shipped.moves.size());
+        known_.push_back({start, std::move(shipped.moves)});
+        updateCompletionTexts();
+        return;
+    }
+    if (shipped.outcome == ShippedLookup::Outcome::Refused)
+        log().error("The shipped solution of this level's board is not used (" + shipped.problem + "): searching instead");
     const Ref<PlayAssist> self(this);
     hints->solve(start, engine().gameThread(), [self, start](const HintSolution& answer) {
         PlayAssist* a = self.get();
@@ -99,7 +99,7 @@ std::optional<HintMove> PlayAssist::nextKnownMove(const HintBoard& board) const 
         HintBoard walk = path.board;
         for (const HintMove& m : path.moves) {
             if (walk == board) return m;
-            if (!applyMove(walk, m)) break;
+            if (!applyHintMove(walk, m)) break;
         }
     }
     return std::nullopt;

@@ -1,7 +1,9 @@
 // The play screen's proven hints, the move counter against the proven minimum, and the stars of a
 // finished level. The shortest solution from the level's start is asked for when the board is first
-// seen: its length is the level's par and its moves answer hints along it at once; a board off
-// every known path is handed to the host's search (MoveHints) and answered when it comes back.
+// seen: its length is the level's par and its moves answer hints along it at once. A shipped level
+// has it compiled in (shipped_solutions.h), checked on the board before it is used; any other start,
+// and a board off every known path, is handed to the host's search (MoveHints) and answered when it
+// comes back. Without a search service there is no par and no hint.
 // Nothing here touches coins, the reward bar, "level" or analytics; stars have keys of their own.
 #pragma once
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A run of ballsort-levelgen with the default seed writes, byte for byte, the committed level files;
-# whatever else it writes (the run's solve times) is ignored by git, so the tree stays clean.
+# A run of ballsort-levelgen with the default seed writes, byte for byte, the committed level files
+# and the game's compiled-in table of their solutions; whatever else it writes (the run's solve
+# times) is ignored by git, so the tree stays clean.
 # Usage: rerun_leaves_tree_clean.sh BALLSORT_LEVELGEN SOURCE_DIR
 set -uo pipefail
 levelgen=$1 source=$2
@@ -12,6 +13,8 @@ failures=0
 for written in "$work"/*; do
   name=$(basename "$written")
   committed="$source/assets/levels/$name"
+  # Written beside the containers here, into the game's source in a run on the tree.
+  [ "$name" = shipped_solutions_data.cpp ] && committed="$source/src/assist/$name"
   if [ -e "$committed" ] && ! grep -qxF "/assets/levels/$name" "$source/.gitignore"; then
     cmp -s "$written" "$committed" || { echo "FAIL: $name differs from the committed copy"; diff <(head -3 "$written") <(head -3 "$committed"); failures=$((failures + 1)); }
   elif ! grep -qxF "/assets/levels/$name" "$source/.gitignore"; then

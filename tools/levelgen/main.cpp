@@ -1,6 +1,7 @@
 // ballsort-levelgen: makes the game's 600 levels (assets/levels/container_1..4.json and
-// report.csv, with this run's solve times in the uncommitted solve_times.csv) or checks an existing
-// folder of containers.
+// report.csv, with this run's solve times in the uncommitted solve_times.csv, and the game's table
+// of their shortest solutions, src/assist/shipped_solutions_data.cpp) or checks an existing folder
+// of containers.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "level_files.h"
 #include "level_generator.h"
+#include "solutions_source.h"
 
 namespace {
 
@@ -17,15 +19,20 @@ using namespace bs::levelgen;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUsage =
-    "usage: ballsort-levelgen [--out DIR] [--seed N] [--threads N]\n"
+    "usage: ballsort-levelgen [--out DIR] [--solutions FILE] [--seed N] [--threads N]\n"
     "       ballsort-levelgen --verify DIR [--threads N]\n"
     "\n"
     "Makes the game's 600 levels: container_1.json .. container_4.json (150 levels each) and\n"
     "report.csv in DIR (default: the source tree's assets/levels). Every level is solved and kept\n"
     "only with a proven shortest solution; the same seed gives the same files, byte for byte. The\n"
-    "time each proof took goes to solve_times.csv beside them, which git ignores.\n"
+    "time each proof took goes to solve_times.csv beside them, which git ignores. The proven\n"
+    "solutions go to the game's source, compiled in so that a level start knows its par at once.\n"
     "\n"
     "  --out DIR      where to write (created when missing)\n"
+    "  --solutions FILE\n"
+    "                 where the game's source of the solutions goes (default: the source tree's\n"
+    "                 src/assist/shipped_solutions_data.cpp, or shipped_solutions_data.cpp in\n"
+    "                 the --out folder when one is given)\n"
     "  --seed N       seed of the level draws (default 1)\n"
     "  --threads N    solver threads (default: all hardware threads)\n"
     "  --verify DIR   check the containers in DIR instead: the game loader's checks, no bucket\n"
@@ -35,6 +42,8 @@ constexpr const char* kUsage =
 
 struct Arguments {
     std::filesystem::path out = std::filesystem::path(BALLSORT_ASSETS_DIR) / "levels";
+    bool outGiven = false;
+    std::filesystem::path solutions;
     std::filesystem::path verify;
     std::uint64_t seed = 1;
     int threads = 0;
@@ -63,6 +72,10 @@ Arguments parse(int argc, char** argv) {
             a.help = true;
         } else if (arg == "--out") {
             a.out = value();
+            a.outGiven = true;
+        } else if (arg == "--solutions") {
+            a.solutions = value();
+            if (a.solutions.empty() && a.error.empty()) a.error = "--solutions needs a file";
         } else if (arg == "--verify") {
             a.verify = value();
             if (a.verify.empty() && a.error.empty()) a.error = "--verify needs a folder";
@@ -81,6 +94,9 @@ Arguments parse(int argc, char** argv) {
         }
         if (!a.error.empty()) break;
     }
+    // A run into another folder leaves the source tree alone.
+    if (a.solutions.empty())
+        a.solutions = a.outGiven ? a.out / kSolutionsSourceFileName : std::filesystem::path(BALLSORT_SOLUTIONS_SOURCE);
     return a;
 }
 
@@ -129,6 +145,10 @@ int runGenerate(const Arguments& a) {
         return 1;
     }
     if (auto error = writeLevelFiles(a.out, r.levels); !error.empty()) {
+        std::fprintf(stderr, "ballsort-levelgen: %s\n", error.c_str());
+        return 1;
+    }
+    if (auto error = writeSolutionsSource(a.solutions, r.levels); !error.empty()) {
         std::fprintf(stderr, "ballsort-levelgen: %s\n", error.c_str());
         return 1;
     }
