@@ -70,15 +70,15 @@ void PlayAssist::askPar(const HintBoard& start) {
     if (!hints || start.empty()) return;
     // A shipped level's start: the level generator's proven solution, checked on this very board,
     // stands in for the search's answer.
-    ShippedLookup shipped = findShippedSolution(start);
-    if (shipped.outcome == ShippedLookup::Outcome::Proven) {
-        par_ = int32_t(shipped.moves.size());
-        known_.push_back({start, std::move(shipped.moves)});
+    ShippedLookup found = findShippedSolution(start, shipped);
+    if (found.outcome == ShippedLookup::Outcome::Proven) {
+        par_ = int32_t(found.moves.size());
+        known_.push_back({start, std::move(found.moves)});
         updateCompletionTexts();
         return;
     }
-    if (shipped.outcome == ShippedLookup::Outcome::Refused)
-        log().error("The shipped solution of this level's board is not used (" + shipped.problem + "): searching instead");
+    if (found.outcome == ShippedLookup::Outcome::Refused)
+        log().error("The shipped solution of this level's board is not used (" + found.problem + "): searching instead");
     const Ref<PlayAssist> self(this);
     hints->solve(start, engine().gameThread(), [self, start](const HintSolution& answer) {
         PlayAssist* a = self.get();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "assist/shipped_solutions.h"
 #include "platform/component.h"
 #include "platform/move_hints.h"
 #include "platform/ref.h"
@@ -36,6 +37,9 @@ public:
     Ref<TextLabel> replayMovesText, replayTitle;
     Ref<SceneObject> replayDoneScreen;
     Ref<SceneObject> sourceMark, targetMark;        // the hint's marks over the two tubes
+
+    // The proven solutions a level's start is looked up in before any search; a test hands it its own.
+    std::span<const ShippedSolution> shipped = shippedSolutions();
 
     static constexpr float kHintSeconds = 4.0f;
 
