@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_manager.h"
+#include "assist/play_assist.h"
 #include "backends/boot/boot_game.h"
 #include "backends/common/folder_assets.h"
 #include "backends/headless/headless_host.h"
@@ -19,17 +20,26 @@ namespace {
 
 constexpr int32_t kLastLevel = 599;
 
-// `parSearch`: the hint service the headless host provides, whose search for the level's shortest
-// solution runs in the first frame (as in the browser); without it, the frame is what a desktop
-// player waits for, whose search runs on a worker thread.
-std::unique_ptr<HeadlessHost> startLastLevel(MemoryPreferenceStore& store, bool parSearch = true) {
+// Where the level's par comes from in the first frame.
+enum class Par {
+    Shipped,   // the compiled-in shortest solution, checked on the board: a shipped level's start
+    Searched,  // the hint service the headless host provides, its search in the frame (as in the
+               // browser for a board that is not shipped)
+    None,      // no hint service: the frame a desktop player waits for, whose search runs on a worker thread
+};
+
+std::unique_ptr<HeadlessHost> startLastLevel(MemoryPreferenceStore& store, Par par = Par::Shipped) {
     for (const char* key : {"installed", "tutorial_done"}) store.write(key, 1);
     store.write("level", kLastLevel);
     auto host = std::make_unique<HeadlessHost>(60, &store);
-    if (!parSearch) host->engine().services().provide<MoveHints>(nullptr);
+    if (par == Par::None) host->engine().services().provide<MoveHints>(nullptr);
     GameBoot boot;
     boot.assets = std::make_shared<FolderAssets>(BALLSORT_ASSETS_DIR);
     bootGame(host->engine(), boot);
+    if (par == Par::Searched) {
+        SceneObject* assist = host->engine().scene().find("PlayAssist");
+        if (PlayAssist* a = assist ? assist->getComponent<PlayAssist>() : nullptr) a->shipped = {};
+    }
     host->frames(1);
     return host;
 }
@@ -48,10 +58,22 @@ void BM_LevelStart600FreshRun(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelStart600FreshRun)->Unit(benchmark::kMillisecond);
 
+// A level start that is not shipped, as an operator's own level 600 would be: what every fresh
+// start cost before the solutions were compiled in. (Named apart from the FreshRun goal's rows.)
+void BM_LevelStart600SearchedParFreshRun(benchmark::State& state) {
+    for (auto _ : state) {
+        MemoryPreferenceStore store;
+        auto host = startLastLevel(store, Par::Searched);
+        if (!controller(*host).levelManager()) state.SkipWithError("level 600 was not built");
+        log().take();
+    }
+}
+BENCHMARK(BM_LevelStart600SearchedParFreshRun)->Unit(benchmark::kMillisecond);
+
 void BM_LevelStart600FreshRunNoParSearch(benchmark::State& state) {
     for (auto _ : state) {
         MemoryPreferenceStore store;
-        auto host = startLastLevel(store, false);
+        auto host = startLastLevel(store, Par::None);
         if (!controller(*host).levelManager()) state.SkipWithError("level 600 was not built");
         log().take();
     }
