@@ -1,14 +1,14 @@
 // The browser knows the best possible number of moves of the hardest level at once: the level
 // generator's proven solutions are compiled into the game, where the in-frame search used to give
 // up on level 600. Level 600 is played here by taps in its shipped shortest solution; the par is
-// known when the completion screen comes, so the level's three stars are stored.
+// known when the level ends, so the level's three stars are stored.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, test } from "node:test";
 import { openBrowser, serveSite, storage, visitAsReturningPlayer } from "./browser.mjs";
-import { button, playMove, until } from "./player.mjs";
+import { playMove, until } from "./player.mjs";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 
@@ -39,9 +39,15 @@ test("level 600 finished in its shortest solution earns three stars: its par was
     await visitAsReturningPlayer(page, site.url, { level: 599 });
     await until(page, "level 600", (s) => s.level && s.level.buckets.every((b) => b.tap));
     for (const move of shippedMoves(599)) await playMove(page, move, { timeout: 120000 });
-    await until(page, "the completion screen", (s) => button(s, "uiNextLevelButton"), { timeout: 120000 });
+    await until(page, "the level's end", (s) => s.GameManager.levelEnded, { timeout: 120000 });
+    // The stars are stored at the level's end, before the completion screen (or an ad) shows.
     // Stars of levels 593..608 share a key, two bits each; level 600 (599) holds bits 14 and 15.
-    const stored = await storage(page);
+    let stored;
+    for (let tries = 0; tries < 50; ++tries) {
+      stored = await storage(page);
+      if (stored["ballsort/stars_37"] !== undefined) break;
+      await page.waitForTimeout(100);
+    }
     const stars = (Number(stored["ballsort/stars_37"] ?? 0) >> 14) & 3;
     assert.equal(stars, 3, `stored stars: ${stored["ballsort/stars_37"]}`);
     assert.ok(!said("not proven within the search's budget"), "the browser searched for level 600's par");
