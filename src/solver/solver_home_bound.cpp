@@ -61,7 +61,8 @@ struct HomeSearch {
         if (paid >= best || leaves > kLeafBudget || best == 0) return;
         if (h == homelessCount) {
             ++leaves;
-            best = std::min(best, paid + disjointCycles(adj, alive));
+            // Cycles past best - paid would not lower best: they need not be counted.
+            best = std::min(best, paid + disjointCycles(adj, alive, best - paid));
             return;
         }
         const int e = homeless[std::size_t(h)];

@@ -83,11 +83,13 @@ std::uint16_t shortestCycle(const std::array<std::uint16_t, 16>& adj, std::uint1
 // the other bucket cleared first, so in every cycle of "holds a ball of" at least one of these balls
 // moves twice. Cycles without shared buckets need distinct extra moves.
 
-int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive) {
+int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive, int cap) {
     int cycles = 0;
+    // What onSomeCycle keeps has an edge out of every vertex to another it keeps: following them
+    // must come round, so there is a cycle whenever it keeps anything.
     while ((alive = onSomeCycle(adj, alive)) != 0) {
+        if (++cycles >= cap) return cycles;
         alive &= std::uint16_t(~shortestCycle(adj, alive));
-        ++cycles;
     }
     return cycles;
 }
