@@ -46,6 +46,9 @@ public:
         std::array<std::uint8_t, 16> best{};
         std::array<std::uint16_t, 16> junk{};                        // of the best bucket, for firm colours
         std::array<std::array<std::uint8_t, 4>, 16> savers{};  // per colour: buckets that save moves
+        // Their keep and junk, copied here: each child reads them for the colours its move touched.
+        std::array<std::array<std::uint8_t, 4>, 16> saverKeep{};
+        std::array<std::array<std::uint16_t, 4>, 16> saverJunk{};
         std::array<std::uint8_t, 16> saverCount{};
     };
     void prepare(const State& state, int n, Parent& parent) const;
