@@ -342,7 +342,8 @@ TEST(SolverLowerBound, WithoutASearchOnBoardsWithNothingToDo) {
 }
 
 // Blocking cycles are packed shortest first, each taking its vertices out of the graph: the count
-// is what a greedy packing gives, never more than the most disjoint cycles there are.
+// is what a greedy packing gives, never more than the most disjoint cycles there are; with a cap,
+// no more than the cap.
 TEST(SolverLowerBound, DisjointCyclesPackShortestFirst) {
     struct Case {
         const char* name;
@@ -365,6 +366,10 @@ TEST(SolverLowerBound, DisjointCyclesPackShortestFirst) {
             alive = std::uint16_t(alive | (1u << from) | (1u << to));
         }
         EXPECT_EQ(detail::disjointCycles(adj, alive), c.cycles) << c.name;
+        // A capped count is the same packing, stopped at the cap.
+        for (int cap = 1; cap <= 3; ++cap) {
+            EXPECT_EQ(detail::disjointCycles(adj, alive, cap), std::min(cap, c.cycles)) << c.name << ", cap " << cap;
+        }
     }
 }
 

@@ -44,6 +44,9 @@ struct HomeSearch {
     std::array<std::uint8_t, kMaxBuckets> order{};     // empty buckets first
     std::array<int, 16> homeless{};
     int homelessCount = 0;
+    // own[h][j]: ownCost of the h-th homeless colour in bucket j, worked out once per board
+    // rather than at every node of the choice tree.
+    std::array<std::array<std::uint8_t, kMaxBuckets>, 16> own{};
     int best = 1 << 20;
     int leaves = 0;
 
@@ -61,14 +64,15 @@ struct HomeSearch {
         if (paid >= best || leaves > kLeafBudget || best == 0) return;
         if (h == homelessCount) {
             ++leaves;
-            best = std::min(best, paid + disjointCycles(adj, alive));
+            // Cycles past best - paid would not lower best: they need not be counted.
+            best = std::min(best, paid + disjointCycles(adj, alive, best - paid));
             return;
         }
         const int e = homeless[std::size_t(h)];
         for (int k = 0; k < n; ++k) {
             const int j = order[std::size_t(k)];
             if (used >> j & 1) continue;
-            int cost = ownCost(e, j);
+            int cost = own[std::size_t(h)][std::size_t(j)];
             std::uint16_t nextAlive = alive;
             const int taken = reservedBy[std::size_t(j)];
             if (taken >= 0) {
@@ -133,6 +137,9 @@ int LowerBound::sharp(const State& state, int n) const {
         }
     }
     if (tieProduct > kTieCombinations) return cheap;
+    for (int h = 0; h < s.homelessCount; ++h) {
+        for (int j = 0; j < n; ++j) s.own[std::size_t(h)][std::size_t(j)] = std::uint8_t(s.ownCost(s.homeless[std::size_t(h)], j));
+    }
     const int base = totalBalls_ - saved;
     for (int combo = 0; combo < tieProduct && s.best > 0 && s.leaves <= kLeafBudget; ++combo) {
         std::array<std::uint16_t, 16> adj{};

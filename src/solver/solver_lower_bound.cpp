@@ -83,11 +83,13 @@ std::uint16_t shortestCycle(const std::array<std::uint16_t, 16>& adj, std::uint1
 // the other bucket cleared first, so in every cycle of "holds a ball of" at least one of these balls
 // moves twice. Cycles without shared buckets need distinct extra moves.
 
-int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive) {
+int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive, int cap) {
     int cycles = 0;
+    // What onSomeCycle keeps has an edge out of every vertex to another it keeps: following them
+    // must come round, so there is a cycle whenever it keeps anything.
     while ((alive = onSomeCycle(adj, alive)) != 0) {
+        if (++cycles >= cap) return cycles;
         alive &= std::uint16_t(~shortestCycle(adj, alive));
-        ++cycles;
     }
     return cycles;
 }
@@ -137,7 +139,10 @@ void LowerBound::prepare(const State& state, int n, Parent& parent) const {
         const BucketFacts& f = facts(state.codes[std::size_t(i)]);
         if (f.keep == 0) continue;
         const std::size_t c = f.bottom;
-        parent.savers[c][parent.saverCount[c]++] = std::uint8_t(i);  // four balls: four buckets at most
+        const std::size_t k = parent.saverCount[c]++;  // four balls: four buckets at most
+        parent.savers[c][k] = std::uint8_t(i);
+        parent.saverKeep[c][k] = f.keep;
+        parent.saverJunk[c][k] = f.junk;
         if (f.keep > parent.best[c]) {
             second[c] = parent.best[c];
             parent.best[c] = f.keep;
@@ -184,8 +189,7 @@ LowerBound::ChildBound LowerBound::childBase(const Parent& parent, int from, Buc
         for (int k = 0; k < parent.saverCount[c]; ++k) {
             const int i = parent.savers[c][std::size_t(k)];
             if (i == from || i == to) continue;
-            const BucketFacts& f = facts(parent.state.codes[std::size_t(i)]);
-            offer(f.keep, f.junk);
+            offer(parent.saverKeep[c][std::size_t(k)], parent.saverJunk[c][std::size_t(k)]);
         }
         if (newFrom.bottom == c) offer(newFrom.keep, newFrom.junk);
         if (newTo.bottom == c) offer(newTo.keep, newTo.junk);

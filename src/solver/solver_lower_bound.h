@@ -22,7 +22,9 @@ namespace bs::solver::detail {
 
 // Vertex-disjoint cycles of the graph `adj` (bit d of entry c: an edge c -> d) among `alive`,
 // found shortest first: a packing, so never more than the most disjoint cycles the graph has.
-int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive);
+// Counting stops at `cap`: callers that only care whether there are fewer than `cap` cycles
+// skip finding the rest (one that there is any at all costs no search).
+int disjointCycles(const std::array<std::uint16_t, 16>& adj, std::uint16_t alive, int cap = 16);
 
 class LowerBound {
 public:
@@ -44,6 +46,9 @@ public:
         std::array<std::uint8_t, 16> best{};
         std::array<std::uint16_t, 16> junk{};                        // of the best bucket, for firm colours
         std::array<std::array<std::uint8_t, 4>, 16> savers{};  // per colour: buckets that save moves
+        // Their keep and junk, copied here: each child reads them for the colours its move touched.
+        std::array<std::array<std::uint8_t, 4>, 16> saverKeep{};
+        std::array<std::array<std::uint16_t, 4>, 16> saverJunk{};
         std::array<std::uint8_t, 16> saverCount{};
     };
     void prepare(const State& state, int n, Parent& parent) const;

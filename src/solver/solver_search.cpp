@@ -234,6 +234,9 @@ private:
     int generateChildren(const Node& node, int g, int upper) {
         const State& s = node.state;
         const BucketCode lastTarget = node.lastTarget;
+        // Each bucket's ball count, looked up once rather than once per source.
+        std::array<std::uint8_t, kMaxBuckets> counts;
+        for (int j = 0; j < n_; ++j) counts[std::size_t(j)] = facts(s.codes[std::size_t(j)]).count;
         int count = 0;
         for (int i = 0; i < n_; ++i) {
             const BucketCode src = s.codes[std::size_t(i)];
@@ -244,11 +247,11 @@ private:
             for (int j = 0; j < n_; ++j) {
                 const BucketCode dst = s.codes[std::size_t(j)];
                 if (j == i || dst == lastTried) continue;
-                const BucketFacts& fd = facts(dst);
-                if (fd.count == kBucketCapacity) continue;
+                const int dstCount = counts[std::size_t(j)];
+                if (dstCount == kBucketCapacity) continue;
                 lastTried = dst;
-                if (fs.count == 1 && fd.count == 0) continue;
-                const BucketCode filled = withTop(dst, fd.count, fs.top);
+                if (fs.count == 1 && dstCount == 0) continue;
+                const BucketCode filled = withTop(dst, dstCount, fs.top);
                 ++examined_;
                 LowerBound::ChildBound bound;
                 if (parent_.incremental) {
