@@ -13,7 +13,8 @@
 //            with the water moving (at most 30) and with a still backdrop (none)
 //   hints    the hint's answer from the browser's hint worker (ballsort_hints), asked from the page
 //            and timed there, on the boards of bench/hint_bench.cpp (BM_SolverHintP99) with its
-//            limits: the 99th percentile and the median of the 1,020 answers
+//            limits: the 99th percentile and the median of the 1,020 answers (the p99 of the search
+//            alone too), and how many were proven
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -181,20 +182,24 @@ function hintBoards() {
 
 async function hintAnswers(site) {
   const boards = hintBoards();
-  const browser = await openBrowser();
+  // The page's own frames stay out of the answer's time: drawn in software here, a phone-sized
+  // frame can keep the page's thread, and so the worker's answer, waiting for 100 ms. A still
+  // board on a small canvas draws almost nothing.
+  const browser = await openBrowser({ device: { viewport: { width: 270, height: 480 }, deviceScaleFactor: 1 } });
   try {
     const { page } = browser;
-    await page.goto(site.url);
-    await waitForFirstFrame(page);
+    await visitAsReturningPlayer(page, site.url, { level: 4 });
+    await page.evaluate(() => window.ballsortTestHooks.setBackdropStill(true));
+    await page.waitForTimeout(2000);  // the start's own animations are over
     // A worker of the bench's own, asked one board at a time as the game asks; the limits of
     // solver::hintLimits(), as the native benchmark uses.
-    const { ms, proven } = await page.evaluate(async (boards) => {
+    const { ms, searchMs, proven } = await page.evaluate(async (boards) => {
       const worker = new Worker(window.ballsortHintsWorker);
       await new Promise((ready, fail) => {
         worker.onmessage = (e) => (e.data.ready ? ready() : fail(new Error(JSON.stringify(e.data))));
         worker.onerror = () => fail(new Error("the hint worker did not start"));
       });
-      const ms = [];
+      const ms = [], searchMs = [];
       let proven = 0;
       for (const [id, board] of boards.entries()) {
         const cells = [board.length];
@@ -205,13 +210,16 @@ async function hintAnswers(site) {
           worker.postMessage({ id, board: Int32Array.from(cells), timeMs: 100, states: 400000 });
         });
         ms.push(performance.now() - started);
+        searchMs.push(answer.searchMs);
         proven += answer.proven ? 1 : 0;
       }
       worker.terminate();
-      return { ms, proven };
+      return { ms, searchMs, proven };
     }, boards);
-    const sorted = [...ms].sort((a, b) => a - b);
-    row("web_hint_worker_answer_p99_hardest_20_and_1000_played_boards", sorted[Math.min(sorted.length - 1, Math.floor((sorted.length * 99) / 100))], "ms");
+    const p99 = (values) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor((values.length * 99) / 100))];
+    row("web_hint_worker_answer_p99_hardest_20_and_1000_played_boards", p99(ms), "ms");
+    // The search alone, timed in the worker: the rest of the answer is the two messages.
+    row("web_hint_worker_search_p99_hardest_20_and_1000_played_boards", p99(searchMs), "ms");
     row("web_hint_worker_answer_median_hardest_20_and_1000_played_boards", median(ms), "ms");
     row("web_hint_worker_answers_proven", proven, "boards");
   } finally {
