@@ -37,8 +37,8 @@ const parWatch = (page) =>
     let readyAt = -1;
     const tick = () => {
       if (readyAt < 0 && window.ballsortHintsState === "worker") readyAt = window.ballsortFrameWork.length;
-      const assist = window.ballsortProbe().assist;
-      if (assist && assist.par > 0) done({ readyAt, par: assist.par, work: [...window.ballsortFrameWork] });
+      const play = window.ballsortProbe().play;
+      if (play && play.par !== null) done({ readyAt, par: play.par, work: [...window.ballsortFrameWork] });
       else requestAnimationFrame(tick);
     };
     tick();
@@ -78,8 +78,8 @@ describe("the hint's search in a Web Worker", () => {
         if (init) await context.addInitScript(init);
         if (route) await context.route(route, (r) => r.fulfill({ status: 404, body: "" }));
         await visitAsReturningPlayer(page, site.url, { level: 1 });
-        const proven = await until(page, "the par, searched in the frame", (s) => s.assist && s.assist.par > 0);
-        assert.ok(proven.assist.par > 0);
+        const proven = await until(page, "the par, searched in the frame", (s) => s.play && s.play.par !== null);
+        assert.ok(proven.play.par > 0);
         assert.equal(await page.evaluate(() => window.ballsortHintsState), "in-frame");
         // One line per page (the test's visit loads the page twice).
         await page.waitForTimeout(300);

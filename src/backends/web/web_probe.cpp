@@ -175,14 +175,18 @@ const char* WebProbe::read() {
     j["transfer"] = gm ? transfer(view) : Json(nullptr);
     j["buttons"] = tappableButtons(engine_, px);
     j["level"] = gm ? board(engine_, view, px) : Json(nullptr);
-    // The proven par (-1 until proven) and the hint on the screen, for the hint worker's tests.
+    // The play screen's counter, par (null until proven) and hint, as the simulator's "play".
     const SceneObject* assistHolder = engine_.scene().find("PlayAssist");
     const PlayAssist* assist = assistHolder ? assistHolder->getComponent<PlayAssist>() : nullptr;
     if (assist) {
         const std::optional<HintMove> hint = assist->shownHint();
-        j["assist"] = {{"par", assist->par()}, {"hint", hint ? Json{{"from", hint->from}, {"to", hint->to}} : Json(nullptr)}};
+        j["play"] = {{"moves", assist->moves()},
+                     {"par", assist->par() >= 0 ? Json(assist->par()) : Json(nullptr)},
+                     {"hint", hint ? Json{{"from", hint->from}, {"to", hint->to}} : Json(nullptr)},
+                     {"hint_used", assist->hintUsed()},
+                     {"replay", assist->replay()}};
     } else {
-        j["assist"] = nullptr;
+        j["play"] = nullptr;
     }
     const Ball* held = view.held();
     j["held"] = held ? Json{{"color", held->color}, {"bucket_id", held->bucket_id}} : Json(nullptr);
