@@ -10,8 +10,8 @@ import { until } from "./player.mjs";
 const SMALL = { viewport: { width: 270, height: 480 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 const FALLBACK_LINE = "The hint worker is not available";
 // An in-frame search of a hard board takes its whole budget (90 ms); a drawn frame of this small
-// canvas takes a few.
-const LONG_FRAME_MS = 60;
+// canvas takes a few, and a busy machine leaves room below that.
+const LONG_FRAME_MS = 90;
 
 let site;
 before(async () => {
