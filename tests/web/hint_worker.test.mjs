@@ -9,9 +9,10 @@ import { until } from "./player.mjs";
 
 const SMALL = { viewport: { width: 270, height: 480 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 const FALLBACK_LINE = "The hint worker is not available";
-// An in-frame search of a hard board takes its whole budget (90 ms); a drawn frame of this small
-// canvas takes a few, and a busy machine leaves room below that.
-const LONG_FRAME_MS = 90;
+// Proven on the page's thread, level 600's par would hold one frame for the whole proof (over a
+// second in WebAssembly); a drawn frame of this small canvas takes a few milliseconds, and about a
+// hundred when the machine is busy with other browsers.
+const LONG_FRAME_MS = 250;
 
 let site;
 before(async () => {
