@@ -110,11 +110,12 @@ void WebSession::provideServices() {
     s.provide<RemoteConfig>(remoteConfig_);
     analytics_ = std::make_shared<BrowserAnalytics>(*prefs_);
     s.provide<AnalyticsSink>(analytics_);
-    // The search runs in a Web Worker, which blocks no frame: the desktop's state budget, and a
-    // clock cap that allows for WebAssembly's slower search. Without a worker it runs in the frame
-    // that asks, within that frame's budget.
+    // The search runs in a Web Worker, which blocks no frame: the desktop's state budget decides
+    // (the same answers on a slow phone as on a fast computer), the clock only stops a search that
+    // runs on far too long. Without a worker it runs in the frame that asks, within that frame's
+    // budget.
     solver::Limits workerLimits;
-    workerLimits.time_budget = std::chrono::milliseconds(5000);
+    workerLimits.time_budget = std::chrono::seconds(30);
     hints_ = std::make_shared<WorkerMoveHints>(workerLimits, services::SolverMoveHints::inFrameBudget());
     s.provide<MoveHints>(hints_);
 }
