@@ -48,13 +48,15 @@ export async function serveSite({ served } = {}) {
 }
 
 // A browser with a profile of its own (no earlier visit), its one page, and the console lines.
-export async function openBrowser({ device = PHONE, extraFlags = [] } = {}) {
+// `contextOptions` go to playwright's context as they are (e.g. serviceWorkers: "block").
+export async function openBrowser({ device = PHONE, extraFlags = [], contextOptions = {} } = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), "ballsort-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
     args: [...CHROMIUM_FLAGS, ...extraFlags],
     ...device,
+    ...contextOptions,
   });
   const page = context.pages()[0] || (await context.newPage());
   const consoleLines = [];

@@ -41,6 +41,9 @@ describe("the first visit's transfer", () => {
         return (await cache.keys()).map((r) => new URL(r.url).pathname);
       });
       assert.ok(cached.some((p) => /\.wasm$/.test(p)), `the worker did not cache the program: ${cached}`);
+      // The hint worker's files too, so that hints are proven off the page's thread offline.
+      for (const ext of ["js", "wasm"])
+        assert.ok(cached.some((p) => new RegExp(`/ballsort_hints\\.[0-9a-f]{12}\\.${ext}$`).test(p)), `no hint worker ${ext} cached: ${cached}`);
       const total = site.bytesSent();
       assert.ok(total <= FIRST_VISIT_LIMIT, `the first visit took ${total} bytes on the wire (at most ${FIRST_VISIT_LIMIT})`);
 

@@ -11,6 +11,13 @@
 //            frames and the time the game's step and draw calls take, medians over about 3 s
 //   idle     an idle board (level 5 on the phone-sized page): frames drawn per second over 5 s
 //            with the water moving (at most 30) and with a still backdrop (none)
+//   hints    the hint's answer from the browser's hint worker (ballsort_hints), asked from the page
+//            and timed there, on the boards of bench/hint_bench.cpp (BM_SolverHintP99) with its
+//            limits: the 99th percentile and the median of the 1,020 answers (the p99 of the search
+//            alone too), and how many were proven
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { openBrowser, serveSite, visitAsReturningPlayer, waitForFirstFrame, waitFrames } from "./browser.mjs";
 import { throttle, visitTimes } from "./throttle.mjs";
 
@@ -137,6 +144,89 @@ async function idleFrames(site) {
   }
 }
 
+// The boards of bench/hint_bench.cpp, made the same way: the 20 hardest levels of report.csv (most
+// states explored, then longest solution), then 50 walks of random legal play from each, walk k
+// making 1 + k % 40 moves, from the same linear congruential sequence.
+function hintBoards() {
+  const levels = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../assets/levels");
+  const [header, ...lines] = readFileSync(path.join(levels, "report.csv"), "utf8").trim().split("\n");
+  if (header.split(",")[10] !== "states_explored") throw new Error("no usable report.csv");
+  const rows = lines.map((l) => l.split(",")).map((c) => ({ level: Number(c[0]), states: Number(c[10]), length: Number(c[7]) }));
+  rows.sort((a, b) => (a.states !== b.states ? b.states - a.states : b.length - a.length));
+  const containers = new Map();
+  const starts = rows.slice(0, 20).map(({ level }) => {
+    const name = `container_${Math.floor(level / 150) + 1}.json`;
+    if (!containers.has(name)) containers.set(name, JSON.parse(readFileSync(path.join(levels, name), "utf8")));
+    return containers.get(name).levelItems[level % 150].buckets.map((b) => b.balls.map((ball) => ball.color));
+  });
+  const done = (b) => b.length === 0 || (b.length === 4 && b.every((c) => c === b[0]));
+  let seed = 20240623;
+  const next = () => {
+    seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
+    return seed >>> 8;
+  };
+  const boards = [...starts];
+  for (const start of starts)
+    for (let walk = 0; walk < 50; ++walk) {
+      const board = start.map((b) => [...b]);
+      for (let made = 0; made < 1 + (walk % 40) && !board.every(done);) {
+        const from = next() % board.length, to = next() % board.length;
+        if (from === to || board[from].length === 0 || board[to].length >= 4) continue;
+        board[to].push(board[from].pop());
+        ++made;
+      }
+      boards.push(board);
+    }
+  return boards;
+}
+
+async function hintAnswers(site) {
+  const boards = hintBoards();
+  // The page's own frames stay out of the answer's time: drawn in software here, a phone-sized
+  // frame can keep the page's thread, and so the worker's answer, waiting for 100 ms. A still
+  // board on a small canvas draws almost nothing.
+  const browser = await openBrowser({ device: { viewport: { width: 270, height: 480 }, deviceScaleFactor: 1 } });
+  try {
+    const { page } = browser;
+    await visitAsReturningPlayer(page, site.url, { level: 4 });
+    await page.evaluate(() => window.ballsortTestHooks.setBackdropStill(true));
+    await page.waitForTimeout(2000);  // the start's own animations are over
+    // A worker of the bench's own, asked one board at a time as the game asks; the limits of
+    // solver::hintLimits(), as the native benchmark uses.
+    const { ms, searchMs, proven } = await page.evaluate(async (boards) => {
+      const worker = new Worker(window.ballsortHintsWorker);
+      await new Promise((ready, fail) => {
+        worker.onmessage = (e) => (e.data.ready ? ready() : fail(new Error(JSON.stringify(e.data))));
+        worker.onerror = () => fail(new Error("the hint worker did not start"));
+      });
+      const ms = [], searchMs = [];
+      let proven = 0;
+      for (const [id, board] of boards.entries()) {
+        const cells = [board.length];
+        for (const bucket of board) cells.push(bucket.length, ...bucket);
+        const started = performance.now();
+        const answer = await new Promise((r) => {
+          worker.onmessage = (e) => r(e.data);
+          worker.postMessage({ id, board: Int32Array.from(cells), timeMs: 100, states: 400000 });
+        });
+        ms.push(performance.now() - started);
+        searchMs.push(answer.searchMs);
+        proven += answer.proven ? 1 : 0;
+      }
+      worker.terminate();
+      return { ms, searchMs, proven };
+    }, boards);
+    const p99 = (values) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor((values.length * 99) / 100))];
+    row("web_hint_worker_answer_p99_hardest_20_and_1000_played_boards", p99(ms), "ms");
+    // The search alone, timed in the worker: the rest of the answer is the two messages.
+    row("web_hint_worker_search_p99_hardest_20_and_1000_played_boards", p99(searchMs), "ms");
+    row("web_hint_worker_answer_median_hardest_20_and_1000_played_boards", median(ms), "ms");
+    row("web_hint_worker_answers_proven", proven, "boards");
+  } finally {
+    await browser.close();
+  }
+}
+
 const site = await serveSite();
 try {
   const which = process.argv[2] || "all";
@@ -145,6 +235,7 @@ try {
   if (which === "all" || which === "bytes") await firstVisitBytes();
   if (which === "all" || which === "frame") await frameTime(site);
   if (which === "all" || which === "idle") await idleFrames(site);
+  if (which === "all" || which === "hints") await hintAnswers(site);
 } finally {
   await site.close();
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_manager.h"
+#include "assist/play_assist.h"
 #include "backends/script/bucket_tap.h"
 #include "backends/script/game_view.h"
 #include "backends/web/web_canvas.h"
@@ -174,6 +175,19 @@ const char* WebProbe::read() {
     j["transfer"] = gm ? transfer(view) : Json(nullptr);
     j["buttons"] = tappableButtons(engine_, px);
     j["level"] = gm ? board(engine_, view, px) : Json(nullptr);
+    // The play screen's counter, par (null until proven) and hint, as the simulator's "play".
+    const SceneObject* assistHolder = engine_.scene().find("PlayAssist");
+    const PlayAssist* assist = assistHolder ? assistHolder->getComponent<PlayAssist>() : nullptr;
+    if (assist) {
+        const std::optional<HintMove> hint = assist->shownHint();
+        j["play"] = {{"moves", assist->moves()},
+                     {"par", assist->par() >= 0 ? Json(assist->par()) : Json(nullptr)},
+                     {"hint", hint ? Json{{"from", hint->from}, {"to", hint->to}} : Json(nullptr)},
+                     {"hint_used", assist->hintUsed()},
+                     {"replay", assist->replay()}};
+    } else {
+        j["play"] = nullptr;
+    }
     const Ball* held = view.held();
     j["held"] = held ? Json{{"color", held->color}, {"bucket_id", held->bucket_id}} : Json(nullptr);
     text_ = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -1,7 +1,8 @@
 // A read-only look at the running game for the browser tests: window.ballsortProbe() returns what
 // is on the screen as JSON, named as in the simulator's dump (screens under `active`, labels under
-// `texts`, the controller's flags under `GameManager`), with the buttons a tap would reach and a tap
-// point of every bucket, all in CSS pixels of the page. A test taps there like a player.
+// `texts`, the controller's flags under `GameManager`, the counter, par and hint under `play`),
+// with the buttons a tap would reach and a tap point of every bucket, all in CSS pixels of the
+// page. A test taps there like a player.
 // Reading it changes nothing in the game.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include "backends/web/web_session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <emscripten/emscripten.h>
@@ -109,9 +110,14 @@ void WebSession::provideServices() {
     s.provide<RemoteConfig>(remoteConfig_);
     analytics_ = std::make_shared<BrowserAnalytics>(*prefs_);
     s.provide<AnalyticsSink>(analytics_);
-    // One thread in the page: the search runs in the frame that asks, within a budget.
-    s.provide<MoveHints>(std::make_shared<services::SolverMoveHints>(services::SolverMoveHints::Where::InFrame,
-                                                                     services::SolverMoveHints::inFrameBudget()));
+    // The search runs in a Web Worker, which blocks no frame: the desktop's state budget decides
+    // (the same answers on a slow phone as on a fast computer), the clock only stops a search that
+    // runs on far too long. Without a worker it runs in the frame that asks, within that frame's
+    // budget.
+    solver::Limits workerLimits;
+    workerLimits.time_budget = std::chrono::seconds(30);
+    hints_ = std::make_shared<WorkerMoveHints>(workerLimits, services::SolverMoveHints::inFrameBudget());
+    s.provide<MoveHints>(hints_);
 }
 
 void WebSession::applyCanvasSize() {
@@ -165,6 +171,7 @@ void WebSession::frame(double nowMs) {
         char line[64];
         std::snprintf(line, sizeof line, "first frame shown %.1f ms after navigation", emscripten_get_now());
         log().info(line);
+        hints_->start();  // the worker's files are fetched once the game is on the screen
     }
 }
 

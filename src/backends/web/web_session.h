@@ -46,6 +46,7 @@
 #include "backends/web/web_canvas.h"
 #include "backends/web/web_input.h"
 #include "backends/web/web_probe.h"
+#include "backends/web/worker_move_hints.h"
 #include "engine/engine_host.h"
 #include "engine/frame_schedule.h"
 #include "engine/resolution_governor.h"
@@ -84,6 +85,7 @@ private:
     std::shared_ptr<BrowserAdNetwork> ads_;
     std::shared_ptr<BrowserRemoteConfig> remoteConfig_;
     std::shared_ptr<BrowserAnalytics> analytics_;
+    std::shared_ptr<WorkerMoveHints> hints_;
     std::unique_ptr<WebProbe> probe_;
     DrawList drawList_;
     FrameSchedule schedule_;
