@@ -194,16 +194,10 @@ void themeButton(Scene& scene, SceneObject& grid, ThemeSelectionBallContainer& c
     container.buttonScripts.push_back(&b);
 }
 
-SceneObject& themePage(Scene& scene, SceneObject& screen, GameManager& gm, TextLabel& coinText, bool bucket) {
+// What a theme page shows: its title, the tab to the other page, the twelve theme buttons and the
+// random draw, wired into the page's grid.
+void themePageContent(Scene& scene, SceneObject& page, GameManager& gm, ThemeSelectionBallContainer& grid, bool bucket) {
     const std::string kind = bucket ? "Bucket" : "Ball";
-    SceneObject& page = uiObject(scene, bucket ? "uiBucketSelection" : "uiBallSelection", screen);
-    page.addComponent<SlidingPage>();
-    page.setLocalPosition({bucket ? 1.0f : 0.0f, 0, 0});  // resting at p3 and p2
-    ThemeSelectionBallContainer& grid = page.addComponent<ThemeSelectionBallContainer>();
-    grid.selectKey = bucket ? "bucket_" : "ball_";
-    grid.gm = &gm;
-    grid.coinText = &coinText;
-
     label(scene, kind + "PageTitle", page, {0.5f, 0.11f}, {0, 0}, {500, 100}, bucket ? "Tubes" : "Balls", 80);
     Button& tab = button(scene, bucket ? "showBallPageButton" : "showBucketPageButton", page, {0.5f, 0.19f}, {0, 0},
                          {420, 150}, bucket ? "<  Balls" : "Tubes  >", kQuietButtonColor, 48);
@@ -232,6 +226,21 @@ SceneObject& themePage(Scene& scene, SceneObject& screen, GameManager& gm, TextL
     refusal.caption = &captionOf(random);
     refusal.priceParts = {&coin, &price.object()};
     grid.button = &random.object();
+}
+
+SceneObject& themePage(Scene& scene, SceneObject& screen, GameManager& gm, TextLabel& coinText, bool bucket) {
+    SceneObject& page = uiObject(scene, bucket ? "uiBucketSelection" : "uiBallSelection", screen);
+    page.addComponent<SlidingPage>();
+    page.setLocalPosition({bucket ? 1.0f : 0.0f, 0, 0});  // resting at p3 and p2
+    ThemeSelectionBallContainer& grid = page.addComponent<ThemeSelectionBallContainer>();
+    grid.selectKey = bucket ? "bucket_" : "ball_";
+    grid.gm = &gm;
+    grid.coinText = &coinText;
+    // Two pages of twelve theme buttons are most of the game scene's objects: a level change
+    // makes them again only once the themes screen opens (a reload makes the scene anew).
+    scene.buildWhenShown(page, [g = Ref<GameManager>(&gm), c = Ref<ThemeSelectionBallContainer>(&grid), bucket](SceneObject& p) {
+        if (g && c) themePageContent(p.scene(), p, *g, *c, bucket);
+    });
 
     (bucket ? gm.ThemeBucketSelection : gm.ThemeBallSelection) = &grid;
     (bucket ? gm.uiBucketSelection : gm.uiBallSelection) = &page;
