@@ -276,9 +276,7 @@ void themesScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     close.addAction(gm.object(), "ResetThemeSelection");
 }
 
-void supriseScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
-    SceneObject& screen = panel(scene, "UIsupriseResult", canvas);
-    gm.UIsupriseResult = &screen;
+void supriseContent(Scene& scene, SceneObject& screen) {
     label(scene, "SupriseTitle", screen, {0.5f, 0.2f}, {0, 0}, {900, 120}, "Surprise!", 96);
 
     SceneObject& theme = uiObject(scene, "seq_1_container", screen);
@@ -309,9 +307,14 @@ void supriseScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     closeOnPress(close, screen);
 }
 
-void rateScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
-    SceneObject& screen = panel(scene, "UiRateUs", canvas);
-    gm.UiRateUs = &screen;
+// Shown only after a rewarded ad for the free item: built when first shown.
+void supriseScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
+    SceneObject& screen = panel(scene, "UIsupriseResult", canvas);
+    gm.UIsupriseResult = &screen;
+    scene.buildWhenShown(screen, [](SceneObject& s) { supriseContent(s.scene(), s); });
+}
+
+void rateContent(Scene& scene, SceneObject& screen, GameManager& gm) {
     SceneObject& card = placed(scene, "RateCard", screen, {0.5f, 0.5f}, {0, 0}, {900, 700});
     Image& back = card.addComponent<Image>();
     back.color = {0.12f, 0.2f, 0.36f, 1};
@@ -321,6 +324,15 @@ void rateScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     yes.addAction(gm.object(), "RateYes");
     Button& later = button(scene, "rateLaterButton", card, {0.5f, 0.85f}, {0, 0}, {520, 150}, "Not now", kQuietButtonColor, 48);
     closeOnPress(later, screen);
+}
+
+// Shown at most once per rated level: built when first shown.
+void rateScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
+    SceneObject& screen = panel(scene, "UiRateUs", canvas);
+    gm.UiRateUs = &screen;
+    scene.buildWhenShown(screen, [g = Ref<GameManager>(&gm)](SceneObject& s) {
+        if (g) rateContent(s.scene(), s, *g);
+    });
 }
 
 }  // namespace
