@@ -11,8 +11,10 @@ namespace bs {
 namespace {
 
 void hideButtonOf(const Ref<ThemeSelectionBallContainer>& grid) {
-    if (ThemeSelectionBallContainer* g = grid.get())
+    if (ThemeSelectionBallContainer* g = grid.get()) {
+        g->buildPage();
         if (SceneObject* b = g->button.get()) b->setActive(false);
+    }
 }
 
 struct Slide {

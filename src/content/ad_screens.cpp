@@ -55,7 +55,7 @@ void testBadge(Scene& scene, SceneObject& parent, Vec2 anchor, Vec2 center) {
     label(scene, "TestAdBadgeText", badge, {0.5f, 0.5f}, {0, 0}, {200, 64}, "Test Ad", 40, {0.1f, 0.1f, 0.1f, 1});
 }
 
-void adOverlay(Scene& scene, SceneObject& root) {
+SceneObject& adOverlay(Scene& scene, SceneObject& root) {
     SceneObject& holder = uiObject(scene, "AdOverlay", root);
     holder.getComponent<UiRect>()->stretch();
     AdOverlay& overlay = holder.addComponent<AdOverlay>();
@@ -90,15 +90,16 @@ void adOverlay(Scene& scene, SceneObject& root) {
     overlay.closeLabel = closeText;
     full.setActive(false);
     overlay.fullScreen = &full;
+    return banner;
 }
 
 }  // namespace
 
-void buildAdScreens(Scene& scene, GameManager& gm) {
+SceneObject& buildAdScreens(Scene& scene, GameManager& gm) {
     scene.createObject("AdHelper").addComponent<AdHelper>();
     SceneObject& root = scene.createObject("AdCanvas");
     root.addComponent<UiRect>().stretch();
-    adOverlay(scene, root);
+    return adOverlay(scene, root);
 }
 
 void buildAdTestScene(Scene& scene) {

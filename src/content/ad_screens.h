@@ -6,6 +6,7 @@ namespace bs {
 class Engine;
 class GameManager;
 class Scene;
+class SceneObject;
 }  // namespace bs
 
 namespace bs::content {
@@ -14,7 +15,8 @@ namespace bs::content {
 inline constexpr int kAdTestScene = 1;
 
 // Into scene 0, after every other screen (the ads draw on top): AdHelper and the ad overlay.
-void buildAdScreens(Scene& scene, GameManager& gm);
+// Returns the overlay's banner strip.
+SceneObject& buildAdScreens(Scene& scene, GameManager& gm);
 
 // The developer scene: TestController and the ad overlay.
 void buildAdTestScene(Scene& scene);

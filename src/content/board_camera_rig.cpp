@@ -54,7 +54,6 @@ FreeArea playFreeArea(const SceneObject* canvas, const SceneObject* banner, cons
 void BoardCameraRig::onStart() {
     const Scene& scene = object().scene();
     canvas_ = scene.findIncludingInactive("Canvas");
-    banner_ = scene.findIncludingInactive("AdBanner");
     frame();
 }
 
@@ -68,7 +67,7 @@ LevelManager* BoardCameraRig::shownBoard() const {
 
 FreeArea BoardCameraRig::freeArea() const {
     const Engine& e = engine();
-    return playFreeArea(canvas_.get(), banner_.get(), gm ? gm->UITutorial.get() : nullptr, e.screenWidth(),
+    return playFreeArea(canvas_.get(), banner.get(), gm ? gm->UITutorial.get() : nullptr, e.screenWidth(),
                         e.screenHeight());
 }
 

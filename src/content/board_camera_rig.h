@@ -31,6 +31,8 @@ FreeArea playFreeArea(const SceneObject* canvas, const SceneObject* banner, cons
 class BoardCameraRig : public Component {
 public:
     Ref<GameManager> gm;
+    // The ad banner strip the board keeps clear of (buildAdScreens makes it, last of the scene).
+    Ref<SceneObject> banner;
 
     void onStart() override;
     void onUpdate() override;
@@ -48,7 +50,7 @@ private:
     size_t framedBuckets_ = 0;
     int framedWidth_ = 0, framedHeight_ = 0;
     FreeArea framedArea_;
-    Ref<SceneObject> canvas_, banner_;
+    Ref<SceneObject> canvas_;
 };
 
 }  // namespace bs::content

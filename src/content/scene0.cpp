@@ -136,7 +136,7 @@ void buildScene0(Scene& scene, const GameSetup& setup) {
     tester.addComponent<LevelTester>().gm = &gm;
 
     scene.createObject("Startup").addComponent<Startup>();
-    buildAdScreens(scene, gm);
+    rig.banner = &buildAdScreens(scene, gm);
 }
 
 LevelLibrary& levelLibraryOf(Engine& engine) {

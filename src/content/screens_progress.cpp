@@ -194,16 +194,10 @@ void themeButton(Scene& scene, SceneObject& grid, ThemeSelectionBallContainer& c
     container.buttonScripts.push_back(&b);
 }
 
-SceneObject& themePage(Scene& scene, SceneObject& screen, GameManager& gm, TextLabel& coinText, bool bucket) {
+// What a theme page shows: its title, the tab to the other page, the twelve theme buttons and the
+// random draw, wired into the page's grid.
+void themePageContent(Scene& scene, SceneObject& page, GameManager& gm, ThemeSelectionBallContainer& grid, bool bucket) {
     const std::string kind = bucket ? "Bucket" : "Ball";
-    SceneObject& page = uiObject(scene, bucket ? "uiBucketSelection" : "uiBallSelection", screen);
-    page.addComponent<SlidingPage>();
-    page.setLocalPosition({bucket ? 1.0f : 0.0f, 0, 0});  // resting at p3 and p2
-    ThemeSelectionBallContainer& grid = page.addComponent<ThemeSelectionBallContainer>();
-    grid.selectKey = bucket ? "bucket_" : "ball_";
-    grid.gm = &gm;
-    grid.coinText = &coinText;
-
     label(scene, kind + "PageTitle", page, {0.5f, 0.11f}, {0, 0}, {500, 100}, bucket ? "Tubes" : "Balls", 80);
     Button& tab = button(scene, bucket ? "showBallPageButton" : "showBucketPageButton", page, {0.5f, 0.19f}, {0, 0},
                          {420, 150}, bucket ? "<  Balls" : "Tubes  >", kQuietButtonColor, 48);
@@ -232,6 +226,21 @@ SceneObject& themePage(Scene& scene, SceneObject& screen, GameManager& gm, TextL
     refusal.caption = &captionOf(random);
     refusal.priceParts = {&coin, &price.object()};
     grid.button = &random.object();
+}
+
+SceneObject& themePage(Scene& scene, SceneObject& screen, GameManager& gm, TextLabel& coinText, bool bucket) {
+    SceneObject& page = uiObject(scene, bucket ? "uiBucketSelection" : "uiBallSelection", screen);
+    page.addComponent<SlidingPage>();
+    page.setLocalPosition({bucket ? 1.0f : 0.0f, 0, 0});  // resting at p3 and p2
+    ThemeSelectionBallContainer& grid = page.addComponent<ThemeSelectionBallContainer>();
+    grid.selectKey = bucket ? "bucket_" : "ball_";
+    grid.gm = &gm;
+    grid.coinText = &coinText;
+    // Two pages of twelve theme buttons are most of the game scene's objects: a level change
+    // makes them again only once the themes screen opens (a reload makes the scene anew).
+    scene.buildWhenShown(page, [g = Ref<GameManager>(&gm), c = Ref<ThemeSelectionBallContainer>(&grid), bucket](SceneObject& p) {
+        if (g && c) themePageContent(p.scene(), p, *g, *c, bucket);
+    });
 
     (bucket ? gm.ThemeBucketSelection : gm.ThemeBallSelection) = &grid;
     (bucket ? gm.uiBucketSelection : gm.uiBallSelection) = &page;
@@ -267,9 +276,7 @@ void themesScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     close.addAction(gm.object(), "ResetThemeSelection");
 }
 
-void supriseScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
-    SceneObject& screen = panel(scene, "UIsupriseResult", canvas);
-    gm.UIsupriseResult = &screen;
+void supriseContent(Scene& scene, SceneObject& screen) {
     label(scene, "SupriseTitle", screen, {0.5f, 0.2f}, {0, 0}, {900, 120}, "Surprise!", 96);
 
     SceneObject& theme = uiObject(scene, "seq_1_container", screen);
@@ -300,9 +307,14 @@ void supriseScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     closeOnPress(close, screen);
 }
 
-void rateScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
-    SceneObject& screen = panel(scene, "UiRateUs", canvas);
-    gm.UiRateUs = &screen;
+// Shown only after a rewarded ad for the free item: built when first shown.
+void supriseScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
+    SceneObject& screen = panel(scene, "UIsupriseResult", canvas);
+    gm.UIsupriseResult = &screen;
+    scene.buildWhenShown(screen, [](SceneObject& s) { supriseContent(s.scene(), s); });
+}
+
+void rateContent(Scene& scene, SceneObject& screen, GameManager& gm) {
     SceneObject& card = placed(scene, "RateCard", screen, {0.5f, 0.5f}, {0, 0}, {900, 700});
     Image& back = card.addComponent<Image>();
     back.color = {0.12f, 0.2f, 0.36f, 1};
@@ -312,6 +324,15 @@ void rateScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
     yes.addAction(gm.object(), "RateYes");
     Button& later = button(scene, "rateLaterButton", card, {0.5f, 0.85f}, {0, 0}, {520, 150}, "Not now", kQuietButtonColor, 48);
     closeOnPress(later, screen);
+}
+
+// Shown at most once per rated level: built when first shown.
+void rateScreen(Scene& scene, SceneObject& canvas, GameManager& gm) {
+    SceneObject& screen = panel(scene, "UiRateUs", canvas);
+    gm.UiRateUs = &screen;
+    scene.buildWhenShown(screen, [g = Ref<GameManager>(&gm)](SceneObject& s) {
+        if (g) rateContent(s.scene(), s, *g);
+    });
 }
 
 }  // namespace

@@ -37,7 +37,24 @@ void EngineHost::launch(int sceneIndex) {
 
 void EngineHost::loadScene(int index) { pendingLoad_ = index; }
 
-void EngineHost::noteNewComponent(Component& c) { pendingStart_.push_back(Ref<Component>(&c)); }
+void EngineHost::noteNewComponent(Component& c) {
+    if (lateMark_ == 0) {
+        pendingStart_.push_back({Ref<Component>(&c), nextNote_++ * kLateNotes});
+        return;
+    }
+    // Noted as of the mark: after everything noted before it, before everything noted since.
+    const uint64_t order = (lateMark_ - 1) * kLateNotes + std::min(++lateNotes_, kLateNotes - 1);
+    const bool beforePending = pendingStart_.empty() || pendingStart_.front().order > order;
+    std::vector<ToStart>& list = beforePending ? waitingStart_ : pendingStart_;
+    const auto at = std::upper_bound(list.begin(), list.end(), order,
+                                     [](uint64_t o, const ToStart& t) { return o < t.order; });
+    list.insert(at, {Ref<Component>(&c), order});
+}
+
+void EngineHost::noteAsOf(uint64_t mark) {
+    lateMark_ = mark;
+    lateNotes_ = 0;
+}
 
 void EngineHost::step(float dt) {
     // 1. time
@@ -80,14 +97,14 @@ void EngineHost::startNewComponents() {
         }
         waitingCheckedAt_ = changes;
         if (pendingStart_.empty()) break;
-        std::vector<Ref<Component>> batch;
+        std::vector<ToStart> batch;
         batch.swap(pendingStart_);
         bool startedAny = false;
-        for (auto& ref : batch) {
-            Component* c = ref.get();
+        for (auto& entry : batch) {
+            Component* c = entry.ref.get();
             if (!c || SceneAccess::started(*c)) continue;
             if (!SceneAccess::created(*c) || !c->isActiveAndEnabled()) {
-                waitingStart_.push_back(std::move(ref));
+                waitingStart_.push_back(std::move(entry));
                 continue;
             }
             SceneAccess::markStarted(*c);
@@ -167,8 +184,8 @@ void EngineHost::performSceneLoad() {
     SceneAccess::unloadAllExceptSurvivors(*scene_);
     std::erase_if(invocations_, [](const Invocation& inv) { return !inv.target; });
     std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner; });
-    std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r; });
-    std::erase_if(waitingStart_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(pendingStart_, [](const ToStart& t) { return !t.ref; });
+    std::erase_if(waitingStart_, [](const ToStart& t) { return !t.ref; });
     if (tweens_.discardOnSceneLoad()) tweens_.stopAll();
     tweens_.onSceneLoad();
     presses_.clear();

@@ -58,6 +58,8 @@ public:
     bool isInvoking(const Component& c, const std::string& name) const override;
     void startRoutine(Component& c, Routine routine) override;
     void noteNewComponent(Component& c) override;
+    uint64_t startOrderMark() const override { return nextNote_; }
+    void noteAsOf(uint64_t mark) override;
     size_t pendingInvocations() const override { return invocations_.size(); }
     size_t runningRoutines() const override { return routines_.size(); }
     void setBackdropStill(bool still) override { backdropStill_ = still; }
@@ -162,8 +164,17 @@ private:
     uint64_t invocationOrder_ = 0;
     std::vector<RunningRoutine> routines_;
     std::vector<Press> presses_;
-    std::vector<Ref<Component>> pendingStart_;
-    std::vector<Ref<Component>> waitingStart_;  // looked at again when the scene's activity changes
+    // Components wait to start in the order they were noted (content built late in the order of
+    // its place: noteAsOf), both lists sorted by it and every waiting one before every pending one.
+    struct ToStart {
+        Ref<Component> ref;
+        uint64_t order = 0;
+    };
+    static constexpr uint64_t kLateNotes = 1 << 16;  // room for late notes between two others
+    std::vector<ToStart> pendingStart_;
+    std::vector<ToStart> waitingStart_;  // looked at again when the scene's activity changes
+    uint64_t nextNote_ = 1;
+    uint64_t lateMark_ = 0, lateNotes_ = 0;
     uint64_t waitingCheckedAt_ = ~uint64_t(0);
     UpdateList updaters_{UpdateList::Hook::Update};  // the components with a per-frame step
     UpdateList overlays_{UpdateList::Hook::Gui};       // ...and those with an immediate-mode interface

@@ -19,6 +19,8 @@ bool SceneObject::activeInHierarchy() const {
 
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
+    // Hidden content built late is made before it can be seen (Scene::buildWhenShown).
+    if (active && scene_->hasDeferred()) scene_->buildDeferredUnder(*this);
     const bool was = activeInHierarchy();
     active_ = active;
     notifyActiveChange(was);
@@ -158,6 +160,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (parent == parent_ || parent == this) return;
     for (const SceneObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
+    if (scene_->hasDeferred()) scene_->buildDeferredUnder(*this);
     const bool wasActive = activeInHierarchy();
     // The world placement is read only when it is to be kept: a new object placed under its
     // parent (most of a scene's build) pays for no matrices.
@@ -190,6 +193,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
 }
 
 SceneObject* SceneObject::findChild(const std::string& name) const {
+    if (scene_->hasDeferred()) scene_->buildDeferredUnder(*this);
     for (SceneObject* c : children_)
         if (c->name_ == name && c->alive()) return c;
     return nullptr;

@@ -83,6 +83,11 @@ public:
     virtual void startRoutine(Component& c, Routine routine) = 0;
     // A component was added: it starts on the next frame it is enabled on an active object.
     virtual void noteNewComponent(Component& c) = 0;
+    // Content built later than its place in the scene (Scene::buildWhenShown) starts in that place:
+    // the mark taken where it would have been made, then components noted while it is set count
+    // as noted at the mark. 0 ends it.
+    virtual uint64_t startOrderMark() const = 0;
+    virtual void noteAsOf(uint64_t mark) = 0;
     virtual size_t pendingInvocations() const = 0;
     virtual size_t runningRoutines() const = 0;
 

@@ -58,8 +58,23 @@ public:
                     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
-    // Any object by name, active or not (scene wiring and tools).
+    // Any object by name, active or not (scene wiring and tools). Deferred content that could
+    // hold the name is built first (see buildWhenShown): the answer is the one a scene built in
+    // full gives, so the lookup stays const.
     SceneObject* findIncludingInactive(const std::string& name) const;
+
+    // Hidden content that nothing reads while it stays hidden: `build` makes the children of
+    // `root` (an inactive object whose children it alone makes) the first time root, or an object
+    // above it, is shown or moved, a lookup by name could reach them, or buildDeferredUnder or
+    // buildAllDeferred asks. They take the place in the scene's object list and start order that
+    // building them now would have given them, so the scene is the same as if they had been.
+    using ContentBuilder = std::function<void(SceneObject& root)>;
+    void buildWhenShown(SceneObject& root, ContentBuilder build);
+    // The deferred content of `object` and of everything under it, built now.
+    void buildDeferredUnder(const SceneObject& object) const;
+    // Every deferred content of the scene, built now (tools that read the whole scene).
+    void buildAllDeferred() const;
+    bool hasDeferred() const { return !deferred_.empty(); }
 
     // Every object in creation order (alive or waiting to be reclaimed).
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
@@ -69,9 +84,23 @@ private:
     friend struct SceneAccess;  // the engine-side door (engine/scene_access.h)
     friend class SceneObject;
     void runCreation(size_t firstIndex);  // creation step of components of objects from firstIndex on
+    void runCreation(size_t firstIndex, size_t endIndex);
     void destroyTree(SceneObject* object);
     void collectDead();
     void unloadAllExceptSurvivors();
+    struct Deferred {
+        Ref<SceneObject> root;
+        Ref<SceneObject> after;  // its content goes right after this object (or its root, gone)
+        ContentBuilder build;
+        uint64_t startMark = 0;
+    };
+    void buildDeferred(size_t index) const;
+    size_t indexOf(const SceneObject* object) const;
+    static const SceneObject* placeOf(const Deferred& d);
+    mutable std::vector<Deferred> deferred_;
+    // Where createObject puts new objects while deferred content is built: after its root.
+    static constexpr size_t kAppend = ~size_t(0);
+    mutable size_t insertAt_ = kAppend;
 
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> objects_;

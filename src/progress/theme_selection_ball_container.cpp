@@ -33,7 +33,10 @@ void ThemeSelectionBallContainer::onEnable() {
 
 void ThemeSelectionBallContainer::showButtonUnlessComplete() { setActive(button, unlockedCount != 12); }
 
+void ThemeSelectionBallContainer::buildPage() const { object().scene().buildDeferredUnder(object()); }
+
 void ThemeSelectionBallContainer::FillStatues() {
+    buildPage();
     unlockedCount = 0;
     statues.clear();
     for (int32_t i = 0; i < 12; ++i) {
@@ -54,6 +57,7 @@ void ThemeSelectionBallContainer::RefreshButton() {
 }
 
 void ThemeSelectionBallContainer::RandomUnlock(Button& b) {
+    buildPage();
     PreferenceStore& prefs = engine().prefs();
     // A draw needs a locked theme, and one draw at a time: the button is interactable again during
     // the last 0.4 s before the drawn theme opens. Refused before anything is paid.
@@ -96,6 +100,7 @@ void ThemeSelectionBallContainer::AnimationStart() {
 }
 
 void ThemeSelectionBallContainer::DoAnimation() {
+    buildPage();
     const int32_t n = int32_t(randombuttons.size());
     const auto frame = [this](int32_t id) -> const Ref<SceneObject>& {
         static const Ref<SceneObject> none;
@@ -116,6 +121,7 @@ void ThemeSelectionBallContainer::DoAnimation() {
 }
 
 void ThemeSelectionBallContainer::OpenItem() {
+    buildPage();
     openingPending_ = false;
     if (animindex < 1 || size_t(animindex) > randombuttons.size()) return;
     const int32_t id = randombuttons[size_t(animindex - 1)];

@@ -35,6 +35,9 @@ public:
     Ref<TextLabel> coinText;
 
     void onEnable() override;
+    // The page's buttons (buttonSprites to button above) are made when the themes screen first
+    // opens: a reader from outside the page has them made first.
+    void buildPage() const;
     void FillStatues();
     void RefreshButton();
     void RandomUnlock(Button& b);

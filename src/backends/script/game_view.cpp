@@ -80,6 +80,8 @@ LevelManager* boardOf(Engine& engine) {
 
 GameView::GameView(Engine* engine) {
     if (!engine) return;
+    // The view reads hidden screens too: the ones the scene builds when first shown are built now.
+    engine->scene().buildAllDeferred();
     controller_ = controllerOf(*engine);
     board_ = controller_ ? controller_->levelManager() : nullptr;
 }
