@@ -22,7 +22,9 @@ if [ -z "${BALLSORT_BENCH_DISPLAY:-}" ]; then
   fi
 fi
 
-game=build/native/src/backends/desktop/game/ballsort
+# BALLSORT_BENCH_GAME: another build of the game to measure (a copy kept from before a change, for
+# runs that alternate the two).
+game=${BALLSORT_BENCH_GAME:-build/native/src/backends/desktop/game/ballsort}
 floor=build/native/bench/ballsort-floor-window
 rounds=${BALLSORT_BENCH_ROUNDS:-3}
 frames=${BALLSORT_BENCH_FRAMES:-200}
