@@ -16,14 +16,11 @@ namespace {
 constexpr int kRestFrames = 3;
 // Beyond this share of the screen the moving part is drawn as a whole frame.
 constexpr float kMostMovingShare = 0.4f;
-// A multisampled layer is drawn a band of rows at a time, each band in its own samples and depth,
-// so a drawing needs a band's memory more, not a screen's samples; at 1080 x 1920 a band of this
-// many pixels is a quarter of the screen. (A GPU's: the software GL draws no samples.)
+// The layer is drawn a band of rows at a time, each band with its own depth and its picture to
+// resolve or smooth from, so a drawing needs a band's memory on top of the kept picture, not two
+// whole screens' more. At 1080 x 1920 a band of this many pixels is a quarter of a screen.
 constexpr int kBandPixels = 1 << 19;
-// A plain layer is smoothed where it lies, a strip of this many rows at a time, each read from a
-// copy of it: a picture of the layer's size to smooth from would be a whole screen's memory more.
-constexpr int kStripRows = 64;
-// Rows copied past each end of a strip, for the smoothing's neighbours.
+// Rows drawn past each end of a band, for the smoothing's neighbours.
 constexpr int kBandMargin = 1;
 // How far the water swells out of its mesh, in the mesh's units (the water shader's u_wave x 1.2).
 constexpr float kWaterReach = 0.22f * 1.2f + 0.01f;
@@ -190,13 +187,10 @@ void StaticLayer::release() {
 void StaticLayer::releaseDrawing() {
     if (drawFramebuffer_) glDeleteFramebuffers(1, &drawFramebuffer_);
     if (resolveFramebuffer_) glDeleteFramebuffers(1, &resolveFramebuffer_);
-    if (bandColor_) glDeleteTextures(1, &bandColor_);
-    for (GLuint& strip : strip_)
-        if (strip) glDeleteTextures(1, &strip);
-    strip_[0] = strip_[1] = 0;
+    if (drawColor_) glDeleteTextures(1, &drawColor_);
     if (multisampleColor_) glDeleteRenderbuffers(1, &multisampleColor_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    drawFramebuffer_ = resolveFramebuffer_ = bandColor_ = multisampleColor_ = depth_ = 0;
+    drawFramebuffer_ = resolveFramebuffer_ = drawColor_ = multisampleColor_ = depth_ = 0;
     drawRows_ = 0;
 }
 
@@ -242,26 +236,21 @@ bool StaticLayer::resize(int width, int height) {
 }
 
 int StaticLayer::bandRows() const {
-    const int rows = bandRows_ > 0 ? bandRows_ : samples_ > 0 ? kBandPixels / std::max(1, width_) : kStripRows;
+    const int rows = bandRows_ > 0 ? bandRows_ : kBandPixels / std::max(1, width_);
     return std::clamp(rows, 1, height_);
 }
 
-// Where the layer is drawn, with what it needs besides the kept picture: made at the first drawing
-// and kept for the next ones (let go after each, the software GL freed them only once the next
-// drawing had made its own: two sets at the peak).
-//  - Multisampled: a band of `rows` rows at a time, in its own depth and samples, resolved into a
-//    picture of the band's place and size and copied from there into the layer.
-//  - Plain: straight into the layer with a depth of its size, smoothed where it lies a strip of
-//    `rows` rows at a time, each strip read from a copy of it with a row round it.
+// Where a band of the layer is drawn before it is resolved or smoothed into the layer's texture,
+// `rows` high with its margins. Made at the first drawing and kept for the next ones: let go after
+// each, the software GL freed it only after the next one had made its own, two bands at the peak.
 GLuint StaticLayer::prepareDrawing(int rows) {
-    const bool strips = samples_ == 0 && smoothing_ && smooth_.valid();
-    if (drawFramebuffer_ && rows == drawRows_ && strips == (strip_[0] != 0)) return drawFramebuffer_;
+    if (drawFramebuffer_ && rows == drawRows_) return drawFramebuffer_;
     releaseDrawing();
     drawRows_ = rows;
-    const int depthRows = samples_ > 0 ? rows : height_;
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_, depthRows);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_, rows);
+    drawColor_ = makeColorTexture(width_, rows, GL_NEAREST);
     glGenFramebuffers(1, &drawFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
     if (samples_ > 0) {
@@ -270,20 +259,17 @@ GLuint StaticLayer::prepareDrawing(int rows) {
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, rows);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampleColor_);
     } else {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, drawColor_, 0);
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return 0;
     if (samples_ > 0) {
         // A multisampled band resolves only onto a picture of its own place and size.
-        bandColor_ = makeColorTexture(width_, rows, GL_NEAREST);
         glGenFramebuffers(1, &resolveFramebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bandColor_, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, drawColor_, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return 0;
     }
-    if (strips)
-        for (GLuint& strip : strip_) strip = makeColorTexture(width_, std::min(height_, rows + 2), GL_NEAREST);
     return drawFramebuffer_;
 }
 
@@ -412,7 +398,7 @@ void StaticLayer::drawLayer(const DrawList& list, const std::vector<bool>& inLay
     std::sort(layered_.begin(), layered_.end());
 
     const int rows = bandRows();
-    const GLuint target = prepareDrawing(rows);
+    const GLuint target = prepareDrawing(std::min(height_, rows + 2 * kBandMargin));
     if (!target) {
         log().error("renderer: the static layer cannot be drawn; frames are drawn in full");
         releaseDrawing();
@@ -420,7 +406,11 @@ void StaticLayer::drawLayer(const DrawList& list, const std::vector<bool>& inLay
         return;
     }
     glDisable(GL_SCISSOR_TEST);
-    const auto drawPart = [&](int from) {
+    for (int y0 = 0; y0 < height_; y0 += rows) {
+        const int y1 = std::min(height_, y0 + rows);
+        // The band's picture starts at row `from` of the layer, its margin below included.
+        const int from = std::max(0, y0 - kBandMargin);
+        const int to = std::min(height_, y1 + kBandMargin);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, -from, width_, height_);
         glClearColor(0, 0, 0, 0);
@@ -430,65 +420,42 @@ void StaticLayer::drawLayer(const DrawList& list, const std::vector<bool>& inLay
         scene.setWaterHole(true);
         scene.draw(part, meshes);
         scene.setWaterHole(false);
-    };
-    if (samples_ > 0) {
-        for (int y0 = 0; y0 < height_; y0 += rows) {
-            const int y1 = std::min(height_, y0 + rows);
-            drawPart(y0);
-            // Resolved in place, then copied into the layer: the edges as smooth as the frame's own.
+        GLuint picture = target;
+        if (resolveFramebuffer_) {
+            // Resolved in place: the edges as smooth as the frame's own.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-            glBlitFramebuffer(0, 0, width_, y1 - y0, 0, 0, width_, y1 - y0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-            glBlitFramebuffer(0, 0, width_, y1 - y0, 0, y0, width_, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, 0, width_, to - from, 0, 0, width_, to - from, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            picture = resolveFramebuffer_;
         }
-    } else {
-        drawPart(0);
-        if (strip_[0]) smoothInPlace(rows);
+        if (smoothing_ && samples_ == 0 && smooth_.valid()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+            glViewport(0, 0, width_, height_);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, y0, width_, y1 - y0);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            smooth_.use();
+            smooth_.set("u_band", 0);
+            smooth_.set("u_origin", Vec2{0, float(from)});
+            smooth_.set("u_last", Vec2{float(width_ - 1), float(to - from - 1)});
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, drawColor_);
+            glBindVertexArray(vertexArray_);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glBindVertexArray(0);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+            glBlitFramebuffer(0, y0 - from, width_, y1 - from, 0, y0, width_, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     findHole();
     layerValid_ = true;
     ++layersDrawn_;
-}
-
-// Each strip is smoothed from a copy of it made before its neighbours below were smoothed, the row
-// above it still as drawn: the picture the smoothing of the whole layer at once would make.
-void StaticLayer::smoothInPlace(int rows) {
-    const auto source = [&](int y0, int& from, int& to) {
-        from = std::max(0, y0 - kBandMargin);
-        to = std::min(height_, y0 + rows + kBandMargin);
-    };
-    const auto copyStrip = [&](int y0, GLuint strip) {
-        int from = 0, to = 0;
-        source(y0, from, to);
-        glBindTexture(GL_TEXTURE_2D, strip);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, from, width_, to - from);
-    };
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, width_, height_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glActiveTexture(GL_TEXTURE0);
-    smooth_.use();
-    smooth_.set("u_band", 0);
-    glBindVertexArray(vertexArray_);
-    glEnable(GL_SCISSOR_TEST);
-    copyStrip(0, strip_[0]);
-    for (int y0 = 0, k = 0; y0 < height_; y0 += rows, ++k) {
-        if (y0 + rows < height_) copyStrip(y0 + rows, strip_[(k + 1) % 2]);
-        int from = 0, to = 0;
-        source(y0, from, to);
-        smooth_.set("u_origin", Vec2{0, float(from)});
-        smooth_.set("u_last", Vec2{float(width_ - 1), float(to - from - 1)});
-        glBindTexture(GL_TEXTURE_2D, strip_[k % 2]);
-        glScissor(0, y0, width_, std::min(rows, height_ - y0));
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void StaticLayer::findHole() {

@@ -12,8 +12,7 @@
 //      over the scene with the frame's depth), nor when what moves covers much of the screen
 //  [x] multisampled as the frame is; the layer's edges smoothed once when it is drawn where the
 //      frame is not (an edge-smoothing pass)
-//  [x] a drawing needs little memory besides the picture kept: multisampled, a band of rows at a
-//      time; plain, smoothed where it lies a strip at a time
+//  [x] drawn a band of rows at a time: a drawing needs a band's depth and colour, not a screen's
 #pragma once
 
 #include <cstdint>
@@ -41,8 +40,7 @@ public:
     void setEnabled(bool on);
     void setSmoothing(bool on);
     bool smoothing() const { return smoothing_; }
-    // Rows of the layer drawn (multisampled) or smoothed (plain) at a time, 0 for the layer's own
-    // choice; the picture is the same.
+    // Rows of the layer drawn at a time (0: as many as make kBandPixels); the picture is the same.
     void setBandRows(int rows) { bandRows_ = rows; }
 
     // Draws the list's 3D scene into `target` (bound, `width` x `height`, cleared to the camera's
@@ -73,7 +71,6 @@ private:
     void compose(const DrawList& list, GLuint target, const ScreenRect& moving, ScenePass& scene, MeshCache& meshes);
     // Where the layer is not fully covered: the part of the screen the water band can show in.
     void findHole();
-    void smoothInPlace(int rows);
     bool resize(int width, int height);
     int bandRows() const;
     GLuint prepareDrawing(int rows);
@@ -85,10 +82,9 @@ private:
     ShaderProgram composite_, smooth_;
     GLuint vertexArray_ = 0;
     GLuint framebuffer_ = 0, color_ = 0;  // the layer the frames are composed from
-    // Where the layer is drawn (prepareDrawing()): depth; when multisampled, a band's samples and
-    // the picture they resolve into; when smoothed, two strips to smooth from.
-    GLuint drawFramebuffer_ = 0, resolveFramebuffer_ = 0, bandColor_ = 0, multisampleColor_ = 0, depth_ = 0;
-    GLuint strip_[2] = {0, 0};
+    // While the layer is drawn, one band of it: depth, its colour (multisampled when the frame
+    // is), and the band's picture to resolve into and smooth or copy from.
+    GLuint drawFramebuffer_ = 0, resolveFramebuffer_ = 0, drawColor_ = 0, multisampleColor_ = 0, depth_ = 0;
     int drawRows_ = 0;
     GLint samples_ = 0;
     int bandRows_ = 0;
