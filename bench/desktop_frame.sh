@@ -5,7 +5,9 @@
 #   frame and floor at 1080x1920 and 540x960, the frame as a ratio to the floor, and where the
 #   frame goes (game logic, draw list, GL calls, rasterising, present);
 #   launch from the process start to the first frame on the screen, with the shader cache warm
-#   and with it disabled (MESA_SHADER_CACHE_DISABLE=true);
+#   and with it disabled (MESA_SHADER_CACHE_DISABLE=true), and its stages: before main (loading
+#   the libraries), the window and renderer, the script (the game booted, its level read), the
+#   first frame's drawing asked for, and that frame presented and finished;
 #   peak resident memory, and what the game adds over the bare window that has drawn.
 # Under Xvfb this is Mesa's software renderer. The machine may be shared, so every figure is the
 # median of several runs that alternate game and floor.
@@ -75,6 +77,14 @@ fmedian() {  # fmedian FIELD SCALE LINES...
   shift 2
   printf '%s\n' "$@" | field "$f" | awk -v s="$scale" '{ print $1 * s }' | median
 }
+# Median over a list of JSON lines of one field less another, the first scaled.
+fdelta() {  # fdelta FIELD SCALE LESS_FIELD LINES...
+  local f=$1 scale=$2 less=$3 line
+  shift 3
+  for line in "$@"; do
+    echo "$(echo "$line" | field "$f") $(echo "$line" | field "$less")"
+  done | awk -v s="$scale" '{ print $1 * s - $2 }' | median
+}
 
 for size in "1080 1920" "540 960"; do
   read -r w h <<<"$size"
@@ -122,3 +132,14 @@ done
 row "desktop/floor_1080x1920/launch_to_first_frame" "$(fmedian launch_us 0.001 "${floorLaunch[@]}")" ms
 row "desktop/level_600_1080x1920/launch_to_first_frame_warm" "$(fmedian launch_us 0.001 "${warm[@]}")" ms
 row "desktop/level_600_1080x1920/launch_to_first_frame_cold" "$(fmedian launch_us 0.001 "${cold[@]}")" ms
+row "desktop/floor_1080x1920/launch/before_main" "$(fdelta launch_us 0.001 first_frame_ms "${floorLaunch[@]}")" ms
+row "desktop/floor_1080x1920/launch/window" "$(fmedian launch_window_ms 1 "${floorLaunch[@]}")" ms
+for cache in warm cold; do
+  if [ "$cache" = warm ]; then lines=("${warm[@]}"); else lines=("${cold[@]}"); fi
+  name="desktop/level_600_1080x1920/launch_$cache"
+  row "$name/before_main" "$(fdelta launch_us 0.001 first_frame_ms "${lines[@]}")" ms
+  row "$name/window_and_renderer" "$(fmedian launch_window_ms 1 "${lines[@]}")" ms
+  row "$name/script_boot_and_level" "$(fdelta launch_script_ms 1 launch_window_ms "${lines[@]}")" ms
+  row "$name/first_frame_drawn" "$(fdelta launch_drawn_ms 1 launch_script_ms "${lines[@]}")" ms
+  row "$name/first_frame_presented" "$(fdelta first_frame_ms 1 launch_drawn_ms "${lines[@]}")" ms
+done

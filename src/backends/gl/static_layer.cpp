@@ -18,7 +18,10 @@ constexpr int kRestFrames = 3;
 constexpr float kMostMovingShare = 0.4f;
 // The layer is drawn a band of rows at a time, each band with its own depth and its picture to
 // resolve or smooth from, so a drawing needs a band's memory on top of the kept picture, not two
-// whole screens' more. At 1080 x 1920 a band of this many pixels is a quarter of a screen.
+// whole screens' more. At 1080 x 1920 a band of this many pixels is a quarter of a screen, and the
+// four cost about 40 ms more than one piece, paid only when the layer is drawn again. (Drawn in one
+// piece straight into the kept picture, with a depth of its size, every frame composed from it
+// waited about 15 ms for the software GL in the composite draw.)
 constexpr int kBandPixels = 1 << 19;
 // Rows drawn past each end of a band, for the smoothing's neighbours.
 constexpr int kBandMargin = 1;
