@@ -25,8 +25,11 @@ if [ -z "${BALLSORT_BENCH_DISPLAY:-}" ]; then
 fi
 
 # BALLSORT_BENCH_GAME: another build of the game to measure (a copy kept from before a change, for
-# runs that alternate the two).
+# runs that alternate the two; a copy needs the levels folder beside it, as the build has).
 game=${BALLSORT_BENCH_GAME:-build/native/src/backends/desktop/game/ballsort}
+# BALLSORT_BENCH_BEFORE: a build from before a change, run in every round right after the game, so
+# both meet the same load on a shared machine; rows ending in _before are its figures.
+before=${BALLSORT_BENCH_BEFORE:-}
 floor=build/native/bench/ballsort-floor-window
 rounds=${BALLSORT_BENCH_ROUNDS:-3}
 frames=${BALLSORT_BENCH_FRAMES:-200}
@@ -64,9 +67,9 @@ json() {  # json COMMAND...
   shown=$(echo "$line" | field first_frame_unix_ns)
   echo "${line%\}},\"launch_us\":$(( (shown - start) / 1000 ))}"
 }
-run_game() { json "$game" --windowed "$1" "$2" --script "$script" --bench-frames "$3" --bench-move '#0' '#13' "${@:4}"; }
+run_game() { json "${bin:-$game}" --windowed "$1" "$2" --script "$script" --bench-frames "$3" --bench-move '#0' '#13' "${@:4}"; }
 # The same board with no ball moving: the water band and the UI alone change.
-run_idle() { json "$game" --windowed "$1" "$2" --script "$script" --bench-frames "$3"; }
+run_idle() { json "${bin:-$game}" --windowed "$1" "$2" --script "$script" --bench-frames "$3"; }
 run_floor() { json "$floor" --windowed "$1" "$2" --frames "$3"; }
 field() { sed -n "s/.*\"$1\":\([0-9.]*\).*/\1/p"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -89,6 +92,7 @@ fdelta() {  # fdelta FIELD SCALE LESS_FIELD LINES...
 for size in "1080 1920" "540 960"; do
   read -r w h <<<"$size"
   games=() floors=() ratios=() added=() idles=() idleRatios=() fulls=() fullRatios=()
+  beforeRatios=() beforeIdleRatios=() beforeAdded=()
   ratio() { awk -v a="$(echo "$1" | field frame_ms_median)" -v b="$(echo "$2" | field frame_ms_median)" 'BEGIN { print a / b }'; }
   for _ in $(seq "$rounds"); do
     f=$(run_floor "$w" "$h" "$frames")
@@ -103,6 +107,13 @@ for size in "1080 1920" "540 960"; do
     idleRatios+=("$(ratio "$i" "$f")")
     fullRatios+=("$(ratio "$a" "$f")")
     added+=("$(( $(echo "$g" | field peak_rss_kib) - $(echo "$f" | field peak_rss_kib) ))")
+    if [ -n "$before" ]; then
+      bg=$(bin=$before run_game "$w" "$h" "$frames")
+      bi=$(bin=$before run_idle "$w" "$h" "$frames")
+      beforeRatios+=("$(ratio "$bg" "$f")")
+      beforeIdleRatios+=("$(ratio "$bi" "$f")")
+      beforeAdded+=("$(( $(echo "$bg" | field peak_rss_kib) - $(echo "$f" | field peak_rss_kib) ))")
+    fi
   done
   name="desktop/level_600_${w}x${h}"
   row "desktop/floor_${w}x${h}/frame" "$(fmedian frame_ms_median 1 "${floors[@]}")" ms
@@ -119,19 +130,33 @@ for size in "1080 1920" "540 960"; do
   row "$name/frame_logic_during_a_move" "$(fmedian logic_us_median 1 "${games[@]}")" us
   row "$name/peak_resident_memory" "$(fmedian peak_rss_kib 0.0009765625 "${games[@]}")" MB
   row "$name/memory_over_floor" "$(printf '%s\n' "${added[@]}" | awk '{ print $1 / 1024 }' | median)" MB
+  if [ -n "$before" ]; then
+    row "$name/frame_to_floor_before" "$(printf '%s\n' "${beforeRatios[@]}" | median)" x
+    row "$name/frame_while_no_ball_moves_to_floor_before" "$(printf '%s\n' "${beforeIdleRatios[@]}" | median)" x
+    row "$name/memory_over_floor_before" "$(printf '%s\n' "${beforeAdded[@]}" | awk '{ print $1 / 1024 }' | median)" MB
+  fi
 done
 
 # Launch: one run first so the warm figures find the shader cache filled.
 run_game 1080 1920 1 >/dev/null
-warm=() cold=() floorLaunch=()
+[ -z "$before" ] || bin=$before run_game 1080 1920 1 >/dev/null
+warm=() cold=() floorLaunch=() beforeWarm=() beforeCold=()
 for _ in $(seq "$launches"); do
   warm+=("$(run_game 1080 1920 1)")
   cold+=("$(MESA_SHADER_CACHE_DISABLE=true run_game 1080 1920 1)")
   floorLaunch+=("$(run_floor 1080 1920 1)")
+  if [ -n "$before" ]; then
+    beforeWarm+=("$(bin=$before run_game 1080 1920 1)")
+    beforeCold+=("$(MESA_SHADER_CACHE_DISABLE=true bin=$before run_game 1080 1920 1)")
+  fi
 done
 row "desktop/floor_1080x1920/launch_to_first_frame" "$(fmedian launch_us 0.001 "${floorLaunch[@]}")" ms
 row "desktop/level_600_1080x1920/launch_to_first_frame_warm" "$(fmedian launch_us 0.001 "${warm[@]}")" ms
 row "desktop/level_600_1080x1920/launch_to_first_frame_cold" "$(fmedian launch_us 0.001 "${cold[@]}")" ms
+if [ -n "$before" ]; then
+  row "desktop/level_600_1080x1920/launch_to_first_frame_warm_before" "$(fmedian launch_us 0.001 "${beforeWarm[@]}")" ms
+  row "desktop/level_600_1080x1920/launch_to_first_frame_cold_before" "$(fmedian launch_us 0.001 "${beforeCold[@]}")" ms
+fi
 row "desktop/floor_1080x1920/launch/before_main" "$(fdelta launch_us 0.001 first_frame_ms "${floorLaunch[@]}")" ms
 row "desktop/floor_1080x1920/launch/window" "$(fmedian launch_window_ms 1 "${floorLaunch[@]}")" ms
 for cache in warm cold; do
