@@ -27,8 +27,9 @@ fi
 # BALLSORT_BENCH_GAME: another build of the game to measure (a copy kept from before a change, for
 # runs that alternate the two; a copy needs the levels folder beside it, as the build has).
 game=${BALLSORT_BENCH_GAME:-build/native/src/backends/desktop/game/ballsort}
-# BALLSORT_BENCH_BEFORE: a build from before a change, run in every round right after the game, so
-# both meet the same load on a shared machine; rows ending in _before are its figures.
+# BALLSORT_BENCH_BEFORE: a build from before a change, run in every round beside the game (before
+# it in every other round), so both meet the same load on a shared machine; rows ending in _before
+# are its figures.
 before=${BALLSORT_BENCH_BEFORE:-}
 floor=build/native/bench/ballsort-floor-window
 rounds=${BALLSORT_BENCH_ROUNDS:-3}
@@ -94,8 +95,13 @@ for size in "1080 1920" "540 960"; do
   games=() floors=() ratios=() added=() idles=() idleRatios=() fulls=() fullRatios=()
   beforeRatios=() beforeIdleRatios=() beforeAdded=()
   ratio() { awk -v a="$(echo "$1" | field frame_ms_median)" -v b="$(echo "$2" | field frame_ms_median)" 'BEGIN { print a / b }'; }
-  for _ in $(seq "$rounds"); do
+  for round in $(seq "$rounds"); do
     f=$(run_floor "$w" "$h" "$frames")
+    # The earlier build goes first in every other round: neither meets the load a round ends in.
+    if [ -n "$before" ] && [ $((round % 2)) = 0 ]; then
+      bg=$(bin=$before run_game "$w" "$h" "$frames")
+      bi=$(bin=$before run_idle "$w" "$h" "$frames")
+    fi
     g=$(run_game "$w" "$h" "$frames")
     i=$(run_idle "$w" "$h" "$frames")
     a=$(run_game "$w" "$h" "$frames" --full-frames)
@@ -108,8 +114,10 @@ for size in "1080 1920" "540 960"; do
     fullRatios+=("$(ratio "$a" "$f")")
     added+=("$(( $(echo "$g" | field peak_rss_kib) - $(echo "$f" | field peak_rss_kib) ))")
     if [ -n "$before" ]; then
-      bg=$(bin=$before run_game "$w" "$h" "$frames")
-      bi=$(bin=$before run_idle "$w" "$h" "$frames")
+      if [ $((round % 2)) = 1 ]; then
+        bg=$(bin=$before run_game "$w" "$h" "$frames")
+        bi=$(bin=$before run_idle "$w" "$h" "$frames")
+      fi
       beforeRatios+=("$(ratio "$bg" "$f")")
       beforeIdleRatios+=("$(ratio "$bi" "$f")")
       beforeAdded+=("$(( $(echo "$bg" | field peak_rss_kib) - $(echo "$f" | field peak_rss_kib) ))")
