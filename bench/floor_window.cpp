@@ -4,8 +4,9 @@
 //
 //   ballsort-floor-window --windowed W H --frames N
 //
-// Prints one JSON line like the game's --bench-frames: the frame's median and its parts, the wall
-// clock when the first frame was on the screen, and the peak resident memory after drawing.
+// Prints one JSON line like the game's --bench-frames: the frame's median and its parts, when the
+// window was open and the first frame on the screen (ms from main; the wall clock too), and the
+// peak resident memory after drawing.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     options.maxFps = 0;
     options.multisamples = 0;
     if (!window.open(options)) return 1;
+    const double windowMs = bs::desktop::nowMs() - launchedMs;
     bs::gl::ShaderProgram program;
     if (!program.build("floor", kVertex, kFragment)) return 1;
     GLuint vertexArray = 0;
@@ -104,9 +106,9 @@ int main(int argc, char** argv) {
         lap(parts.present);
         record.add(parts);
     }
-    std::printf("{\"width\":%d,\"height\":%d,%s,\"first_frame_ms\":%.1f,\"first_frame_unix_ns\":%lld,"
-                "\"peak_rss_kib\":%ld}\n",
-                size.width, size.height, record.jsonFields().c_str(), firstFrameMs, (long long)firstFrameNs,
+    std::printf("{\"width\":%d,\"height\":%d,%s,\"launch_window_ms\":%.1f,\"first_frame_ms\":%.1f,"
+                "\"first_frame_unix_ns\":%lld,\"peak_rss_kib\":%ld}\n",
+                size.width, size.height, record.jsonFields().c_str(), windowMs, firstFrameMs, (long long)firstFrameNs,
                 bs::desktop::peakResidentKiB());
     glDeleteVertexArrays(1, &vertexArray);
     return 0;

@@ -60,6 +60,9 @@ protected:
     // The sea's swell laps over the island's far shore in a full frame; a composed frame keeps the
     // shore as the layer drew it, a band of about 2 % of the screen at 540 x 960.
     virtual int differentPixels() const { return width_ * height_ / 40; }
+    // Pixels a layer drawn in bands may have apart from the one drawn in one piece (a step of one
+    // aside: the bands' rasterising rounds a little differently).
+    virtual int bandSeamPixels() const { return 0; }
     void SetUp() override {
         bs::desktop::WindowOptions options;
         options.title = "Ball Sort - static layer test";
@@ -103,6 +106,7 @@ protected:
     int width_ = 0, height_ = 0;
 
     void expectComposedFramesMatchFullFrames();
+    void expectBandsMatchOnePiece();
 };
 
 // The frame multisampled (as with a GPU): the layer is drawn with the same samples.
@@ -113,6 +117,8 @@ protected:
     // differently through the layer.
     int tolerance() const override { return 40; }
     int differentPixels() const override { return width_ * height_ / 36; }
+    // An edge's samples on a seam fall a little differently.
+    int bandSeamPixels() const override { return width_ / 4; }
 };
 
 // Rests, a lift from the first tube, the flight to the last and the landing, the board at rest
@@ -153,6 +159,33 @@ TEST_F(StaticLayerPixels, ComposedFramesMatchFullFramesWhileBallsRestLiftFlyAndL
 TEST_F(StaticLayerPixelsMultisampled, ComposedFramesMatchFullFramesWhileBallsRestLiftFlyAndLand) {
     expectComposedFramesMatchFullFrames();
 }
+
+// Drawn a few rows at a time, the kept picture is the one drawn in one piece: smoothed across the
+// bands' seams as inside them, resolved band by band when multisampled, the last band a short one.
+void StaticLayerPixels::expectBandsMatchOnePiece() {
+    bs::gl::GlRenderer onePiece;
+    ASSERT_TRUE(onePiece.init());
+    onePiece.setStaticLayerBandRows(height_);
+    composed_.setStaticLayerBandRows(37);
+    for (bs::gl::GlRenderer* r : {&composed_, &onePiece}) r->setEdgeSmoothing(samples() == 0);
+    std::vector<uint8_t> banded, whole;
+    for (int i = 0; i < 4; ++i) {
+        run("advance 0.0167");
+        bs::DrawList list;
+        simulator_->engine()->buildDrawList(list);
+        banded = draw(composed_, list);
+        whole = draw(onePiece, list);
+        window_.swap();
+    }
+    ASSERT_GT(composed_.framesComposed(), 0u);
+    ASSERT_GT(onePiece.framesComposed(), 0u);
+    const Difference d = compare(banded, whole, 1);
+    EXPECT_LE(d.pixels, bandSeamPixels()) << "largest " << d.largest;
+}
+
+TEST_F(StaticLayerPixels, LayerDrawnInBandsIsTheLayerDrawnInOnePiece) { expectBandsMatchOnePiece(); }
+
+TEST_F(StaticLayerPixelsMultisampled, LayerDrawnInBandsIsTheLayerDrawnInOnePiece) { expectBandsMatchOnePiece(); }
 
 // With smoothing, the resting board's hard edges step less, and nothing away from edges moves.
 TEST_F(StaticLayerPixels, SmoothedLayerSoftensEdgesOnly) {

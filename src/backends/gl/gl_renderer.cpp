@@ -91,6 +91,7 @@ void GlRenderer::setTexture(const std::string& name, int width, int height, cons
 
 void GlRenderer::setStaticLayer(bool on) { staticLayer_->setEnabled(on); }
 void GlRenderer::setEdgeSmoothing(bool on) { staticLayer_->setSmoothing(on); }
+void GlRenderer::setStaticLayerBandRows(int rows) { staticLayer_->setBandRows(rows); }
 uint64_t GlRenderer::staticLayersDrawn() const { return staticLayer_->layersDrawn(); }
 uint64_t GlRenderer::framesComposed() const { return staticLayer_->framesComposed(); }
 

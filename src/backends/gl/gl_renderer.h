@@ -10,7 +10,7 @@
 //  [x] pictures rendered once off screen into named textures that UI quads show as sprites
 //  [x] the 3D scene at a lower resolution than the UI when asked (scaled_scene.h)
 //  [x] the board's resting picture kept between frames and composed with what moves
-//      (static_layer.h), its edges smoothed where the frame is not multisampled
+//      (static_layer.h), its edges smoothed where the frame is not multisampled, drawn in bands
 //  [ ] shadows cast by lights (only the glass meshes' soft contact shadow)
 //  [ ] its GL objects made again on a new context (the host keeps one context for its life)
 #pragma once
@@ -54,6 +54,8 @@ public:
     void setStaticLayer(bool on);
     // Smooths the edges of the kept picture: on from init() where the frame is not multisampled.
     void setEdgeSmoothing(bool on);
+    // Rows of the kept picture drawn at a time (0: the renderer's choice); the picture is the same.
+    void setStaticLayerBandRows(int rows);
     // Times the board's picture was drawn, and frames composed from it.
     uint64_t staticLayersDrawn() const;
     uint64_t framesComposed() const;

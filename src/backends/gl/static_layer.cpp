@@ -16,6 +16,15 @@ namespace {
 constexpr int kRestFrames = 3;
 // Beyond this share of the screen the moving part is drawn as a whole frame.
 constexpr float kMostMovingShare = 0.4f;
+// The layer is drawn a band of rows at a time, each band with its own depth and its picture to
+// resolve or smooth from, so a drawing needs a band's memory on top of the kept picture, not two
+// whole screens' more. At 1080 x 1920 a band of this many pixels is a quarter of a screen, and the
+// four cost about 40 ms more than one piece, paid only when the layer is drawn again. (Drawn in one
+// piece straight into the kept picture, with a depth of its size, every frame composed from it
+// waited about 15 ms for the software GL in the composite draw.)
+constexpr int kBandPixels = 1 << 19;
+// Rows drawn past each end of a band, for the smoothing's neighbours.
+constexpr int kBandMargin = 1;
 // How far the water swells out of its mesh, in the mesh's units (the water shader's u_wave x 1.2).
 constexpr float kWaterReach = 0.22f * 1.2f + 0.01f;
 
@@ -28,20 +37,24 @@ void main() { fragColor = texelFetch(u_layer, ivec2(gl_FragCoord.xy), 0); }
 )";
 
 // Edge smoothing of the premultiplied layer: where the brightness steps across the pixel, the
-// pixel is blended with its neighbours along the edge, by how sharp the step is.
+// pixel is blended with its neighbours along the edge, by how sharp the step is. Read from the band
+// the layer was drawn in (its first texel at u_origin in the layer's pixels): past the band's ends
+// the nearest row stands in, as past the layer's own edges.
 const char* const kSmoothFragment = R"(#version 300 es
 precision highp float;
-uniform sampler2D u_layer;
-uniform vec2 u_texel;
-in vec2 v_uv;
+uniform sampler2D u_band;
+uniform vec2 u_origin;
+uniform vec2 u_last;
 out vec4 fragColor;
+vec4 at(ivec2 p) { return texelFetch(u_band, clamp(p, ivec2(0), ivec2(u_last)), 0); }
 float luma(vec4 c) { return dot(c.rgb, vec3(0.299, 0.587, 0.114)) + (1.0 - c.a) * 0.5; }
 void main() {
-    vec4 m = texture(u_layer, v_uv);
-    vec4 n = texture(u_layer, v_uv + vec2(0.0, u_texel.y));
-    vec4 s = texture(u_layer, v_uv - vec2(0.0, u_texel.y));
-    vec4 e = texture(u_layer, v_uv + vec2(u_texel.x, 0.0));
-    vec4 w = texture(u_layer, v_uv - vec2(u_texel.x, 0.0));
+    ivec2 p = ivec2(gl_FragCoord.xy) - ivec2(u_origin);
+    vec4 m = at(p);
+    vec4 n = at(p + ivec2(0, 1));
+    vec4 s = at(p - ivec2(0, 1));
+    vec4 e = at(p + ivec2(1, 0));
+    vec4 w = at(p - ivec2(1, 0));
     float lm = luma(m), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
     float lo = min(lm, min(min(ln, ls), min(le, lw)));
     float hi = max(lm, max(max(ln, ls), max(le, lw)));
@@ -176,10 +189,12 @@ void StaticLayer::release() {
 
 void StaticLayer::releaseDrawing() {
     if (drawFramebuffer_) glDeleteFramebuffers(1, &drawFramebuffer_);
+    if (resolveFramebuffer_) glDeleteFramebuffers(1, &resolveFramebuffer_);
     if (drawColor_) glDeleteTextures(1, &drawColor_);
     if (multisampleColor_) glDeleteRenderbuffers(1, &multisampleColor_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    drawFramebuffer_ = drawColor_ = multisampleColor_ = depth_ = 0;
+    drawFramebuffer_ = resolveFramebuffer_ = drawColor_ = multisampleColor_ = depth_ = 0;
+    drawRows_ = 0;
 }
 
 namespace {
@@ -223,32 +238,42 @@ bool StaticLayer::resize(int width, int height) {
     return true;
 }
 
-// Where the layer is drawn before it is resolved or smoothed into its texture: made for each
-// drawing and let go after it, so between drawings the layer holds one picture's memory.
-GLuint StaticLayer::prepareDrawing() {
+int StaticLayer::bandRows() const {
+    const int rows = bandRows_ > 0 ? bandRows_ : kBandPixels / std::max(1, width_);
+    return std::clamp(rows, 1, height_);
+}
+
+// Where a band of the layer is drawn before it is resolved or smoothed into the layer's texture,
+// `rows` high with its margins. Made at the first drawing and kept for the next ones: let go after
+// each, the software GL freed it only after the next one had made its own, two bands at the peak.
+GLuint StaticLayer::prepareDrawing(int rows) {
+    if (drawFramebuffer_ && rows == drawRows_) return drawFramebuffer_;
     releaseDrawing();
+    drawRows_ = rows;
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_, height_);
-    const bool separate = samples_ > 0 || smoothing_;
-    if (!separate) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE ? framebuffer_ : 0;
-    }
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_, rows);
+    drawColor_ = makeColorTexture(width_, rows, GL_NEAREST);
     glGenFramebuffers(1, &drawFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
     if (samples_ > 0) {
         glGenRenderbuffers(1, &multisampleColor_);
         glBindRenderbuffer(GL_RENDERBUFFER, multisampleColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, rows);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampleColor_);
     } else {
-        drawColor_ = makeColorTexture(width_, height_, GL_NEAREST);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, drawColor_, 0);
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE ? drawFramebuffer_ : 0;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return 0;
+    if (samples_ > 0) {
+        // A multisampled band resolves only onto a picture of its own place and size.
+        glGenFramebuffers(1, &resolveFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, drawColor_, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return 0;
+    }
+    return drawFramebuffer_;
 }
 
 uint64_t StaticLayer::viewSignature(const DrawList& list) {
@@ -375,44 +400,62 @@ void StaticLayer::drawLayer(const DrawList& list, const std::vector<bool>& inLay
     }
     std::sort(layered_.begin(), layered_.end());
 
-    const GLuint target = prepareDrawing();
+    const int rows = bandRows();
+    const GLuint target = prepareDrawing(std::min(height_, rows + 2 * kBandMargin));
     if (!target) {
         log().error("renderer: the static layer cannot be drawn; frames are drawn in full");
         releaseDrawing();
         enabled_ = false;
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width_, height_);
-    glClearColor(0, 0, 0, 0);
-    glClearDepthf(1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene.setWaterHole(true);
-    scene.draw(part, meshes);
-    scene.setWaterHole(false);
-    if (multisampleColor_) {
-        // Resolved into the layer's texture: the edges as smooth as the frame's own.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else if (drawColor_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        smooth_.use();
-        smooth_.set("u_layer", 0);
-        smooth_.set("u_texel", Vec2{1.0f / float(width_), 1.0f / float(height_)});
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, drawColor_);
-        glBindVertexArray(vertexArray_);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        glBindVertexArray(0);
-    } else {
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    for (int y0 = 0; y0 < height_; y0 += rows) {
+        const int y1 = std::min(height_, y0 + rows);
+        // The band's picture starts at row `from` of the layer, its margin below included.
+        const int from = std::max(0, y0 - kBandMargin);
+        const int to = std::min(height_, y1 + kBandMargin);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, -from, width_, height_);
+        glClearColor(0, 0, 0, 0);
+        glClearDepthf(1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.setWaterHole(true);
+        scene.draw(part, meshes);
+        scene.setWaterHole(false);
+        GLuint picture = target;
+        if (resolveFramebuffer_) {
+            // Resolved in place: the edges as smooth as the frame's own.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+            glBlitFramebuffer(0, 0, width_, to - from, 0, 0, width_, to - from, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            picture = resolveFramebuffer_;
+        }
+        if (smoothing_ && samples_ == 0 && smooth_.valid()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+            glViewport(0, 0, width_, height_);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, y0, width_, y1 - y0);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            smooth_.use();
+            smooth_.set("u_band", 0);
+            smooth_.set("u_origin", Vec2{0, float(from)});
+            smooth_.set("u_last", Vec2{float(width_ - 1), float(to - from - 1)});
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, drawColor_);
+            glBindVertexArray(vertexArray_);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glBindVertexArray(0);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+            glBlitFramebuffer(0, y0 - from, width_, y1 - from, 0, y0, width_, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    releaseDrawing();
     findHole();
     layerValid_ = true;
     ++layersDrawn_;

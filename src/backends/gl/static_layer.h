@@ -12,6 +12,7 @@
 //      over the scene with the frame's depth), nor when what moves covers much of the screen
 //  [x] multisampled as the frame is; the layer's edges smoothed once when it is drawn where the
 //      frame is not (an edge-smoothing pass)
+//  [x] drawn a band of rows at a time: a drawing needs a band's depth and colour, not a screen's
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,8 @@ public:
     void setEnabled(bool on);
     void setSmoothing(bool on);
     bool smoothing() const { return smoothing_; }
+    // Rows of the layer drawn at a time (0: as many as make kBandPixels); the picture is the same.
+    void setBandRows(int rows) { bandRows_ = rows; }
 
     // Draws the list's 3D scene into `target` (bound, `width` x `height`, cleared to the camera's
     // colour and far depth) from the layer. False, nothing drawn, when this frame is better drawn
@@ -69,7 +72,8 @@ private:
     // Where the layer is not fully covered: the part of the screen the water band can show in.
     void findHole();
     bool resize(int width, int height);
-    GLuint prepareDrawing();
+    int bandRows() const;
+    GLuint prepareDrawing(int rows);
     void releaseDrawing();
     void release();
     void forget();
@@ -78,9 +82,12 @@ private:
     ShaderProgram composite_, smooth_;
     GLuint vertexArray_ = 0;
     GLuint framebuffer_ = 0, color_ = 0;  // the layer the frames are composed from
-    // While the layer is drawn: depth, and a picture to resolve or smooth from when there is one.
-    GLuint drawFramebuffer_ = 0, drawColor_ = 0, multisampleColor_ = 0, depth_ = 0;
+    // While the layer is drawn, one band of it: depth, its colour (multisampled when the frame
+    // is), and the band's picture to resolve into and smooth or copy from.
+    GLuint drawFramebuffer_ = 0, resolveFramebuffer_ = 0, drawColor_ = 0, multisampleColor_ = 0, depth_ = 0;
+    int drawRows_ = 0;
     GLint samples_ = 0;
+    int bandRows_ = 0;
     int width_ = 0, height_ = 0;
     ScreenRect hole_;
     std::vector<uint8_t> pixels_;

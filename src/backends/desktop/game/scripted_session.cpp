@@ -52,11 +52,14 @@ WindowScriptOptions hostOptionsFor(const GameOptions& options, const DrawableSiz
 
 // A picture of the game as a player first sees it: after its first frame (the scene's start steps
 // have built the board), even with --after 0. Drawn, saved when a screenshot is asked for, shown.
-bool showFirstFrame(EngineHost& engine, gl::GlRenderer& renderer, DesktopWindow& window, const std::string& screenshot) {
+// `drawnMs`: when its drawing had been asked for (nowMs()).
+bool showFirstFrame(EngineHost& engine, gl::GlRenderer& renderer, DesktopWindow& window, const std::string& screenshot,
+                    double& drawnMs) {
     if (engine.frame() == 0) engine.step(1.0f / 60);
     DrawList frame;
     engine.buildDrawList(frame);
     renderer.draw(frame);
+    drawnMs = nowMs();
     if (!screenshot.empty()) {
         // The picture as a player sees the board a moment later: from the kept picture of the
         // resting board, with its smoothed edges.
@@ -69,10 +72,12 @@ bool showFirstFrame(EngineHost& engine, gl::GlRenderer& renderer, DesktopWindow&
     return true;
 }
 
-// What --bench-frames measures besides the frames: the window's size and the launch.
+// What --bench-frames measures besides the frames: the window's size and the launch, its stages
+// in ms from the session's start: window and renderer ready, the script run (the game booted, its
+// level read), the first frame's drawing asked for, and that frame on the screen.
 struct LaunchFigures {
     DrawableSize size;
-    double firstFrameMs;
+    double windowMs, scriptMs, drawnMs, firstFrameMs;
     int64_t firstFrameNs;
 };
 
@@ -113,11 +118,12 @@ int timeFrames(const GameOptions& options, script::ScriptRunner& runner, EngineH
         lap(parts.present);
         record.add(parts);
     }
-    std::printf("{\"width\":%d,\"height\":%d,%s,\"first_frame_ms\":%.1f,\"first_frame_unix_ns\":%lld,"
+    std::printf("{\"width\":%d,\"height\":%d,%s,\"launch_window_ms\":%.1f,\"launch_script_ms\":%.1f,"
+                "\"launch_drawn_ms\":%.1f,\"first_frame_ms\":%.1f,\"first_frame_unix_ns\":%lld,"
                 "\"peak_rss_kib\":%ld,\"layers_drawn\":%llu,\"frames_composed\":%llu}\n",
-                launch.size.width, launch.size.height, record.jsonFields().c_str(), launch.firstFrameMs,
-                (long long)launch.firstFrameNs, peakResidentKiB(), (unsigned long long)renderer.staticLayersDrawn(),
-                (unsigned long long)renderer.framesComposed());
+                launch.size.width, launch.size.height, record.jsonFields().c_str(), launch.windowMs, launch.scriptMs,
+                launch.drawnMs, launch.firstFrameMs, (long long)launch.firstFrameNs, peakResidentKiB(),
+                (unsigned long long)renderer.staticLayersDrawn(), (unsigned long long)renderer.framesComposed());
     return 0;
 }
 
@@ -144,6 +150,7 @@ int runScriptedSession(const GameOptions& options) {
     windowOptions.vsync = options.benchFrames == 0;  // timing wants every frame drawn, not paced
     windowOptions.maxFps = 0;
     if (!openGameWindow(options, windowOptions, window, renderer)) return 1;
+    const double windowMs = nowMs() - launchedMs;
 
     PreferenceStore& store = options.dataDir ? *named.store : scratch;
     const DrawableSize size = window.drawableSize();
@@ -157,15 +164,17 @@ int runScriptedSession(const GameOptions& options) {
         std::cerr << "ballsort: " << error << "\n";
         return 2;
     }
+    const double scriptMs = nowMs() - launchedMs;
     EngineHost* engine = host.engine();
     if (!engine) {
         std::cerr << "ballsort: the script did not start the game\n";
         return 2;
     }
 
-    if (!showFirstFrame(*engine, renderer, window, options.screenshot)) return 1;
+    double drawnMs = 0;
+    if (!showFirstFrame(*engine, renderer, window, options.screenshot, drawnMs)) return 1;
     const int64_t firstFrameNs = wallClockNs();
-    const LaunchFigures launch{size, nowMs() - launchedMs, firstFrameNs};
+    const LaunchFigures launch{size, windowMs, scriptMs, drawnMs - launchedMs, nowMs() - launchedMs, firstFrameNs};
     if (options.benchFrames > 0) return timeFrames(options, runner, *engine, renderer, window, launch);
     return 0;
 }
