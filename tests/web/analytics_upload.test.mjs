@@ -10,7 +10,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { startServer } from "../../web/serve.mjs";
 import { solveBoard } from "./board_search.mjs";
-import { openBrowser, siteDir, storage, visitAsReturningPlayer, waitForFirstFrame } from "./browser.mjs";
+import { siteDir, storage, visitAsReturningPlayer, waitForFirstFrame, withBrowser } from "./browser.mjs";
 import { clickHouseInstalled, eventually, startClickHouse, startRelay } from "./clickhouse.mjs";
 import { boardOf, button, playMove, until } from "./player.mjs";
 
@@ -34,15 +34,6 @@ function uploadTo(address, fields = {}) {
   const settings = { analytics_upload_url: address, analytics_user: clickhouse.user,
                      analytics_password: clickhouse.password, ...fields };
   writeFileSync(path.join(copy, "services.json"), JSON.stringify(settings));
-}
-
-async function withBrowser(body) {
-  const browser = await openBrowser();
-  try {
-    await body(browser);
-  } finally {
-    await browser.close();
-  }
 }
 
 // The rows waiting in the page's storage.
@@ -72,7 +63,7 @@ async function playLevel(page) {
 
 describe("analytics from the browser to ClickHouse", () => {
   test("a played level's events land in the table once each, with their columns, and leave the page's storage", () =>
-    withBrowser(async ({ page }) => {
+    withBrowser({}, async ({ page }) => {
       const relay = await startRelay(clickhouse.url);
       try {
         uploadTo(relay.url, { analytics_batch_size: 2 });
@@ -99,7 +90,7 @@ describe("analytics from the browser to ClickHouse", () => {
     }));
 
   test("a queue lost or left by an earlier version: its events become rows, numbered above every earlier visit's", () =>
-    withBrowser(async ({ page }) => {
+    withBrowser({}, async ({ page }) => {
       const relay = await startRelay(clickhouse.url);
       try {
         writeFileSync(path.join(copy, "services.json"), "{}");  // the first visit keeps its rows
@@ -130,7 +121,7 @@ describe("analytics from the browser to ClickHouse", () => {
       } },
   ]) {
     test(`${what}: the batch goes again with the same keys and counts once`, () =>
-      withBrowser(async ({ page, consoleLines }) => {
+      withBrowser({}, async ({ page, consoleLines }) => {
         const relay = await startRelay(clickhouse.url);
         try {
           uploadTo(relay.url);
@@ -167,7 +158,7 @@ describe("analytics from the browser to ClickHouse", () => {
       line: /must be an http\(s\) address/, error: true },
   ]) {
     test(`${what}: one line, the events kept in the page`, () =>
-      withBrowser(async ({ page, consoleLines }) => {
+      withBrowser({}, async ({ page, consoleLines }) => {
         const relay = await startRelay(clickhouse.url, { corsOnEveryAnswer: cors });
         try {
           uploadTo(address || relay.url, fields);

@@ -75,6 +75,16 @@ export async function openBrowser({ device = PHONE, extraFlags = [], contextOpti
   };
 }
 
+// A browser for one test, closed however the test ends.
+export async function withBrowser(options, body) {
+  const browser = await openBrowser(options);
+  try {
+    await body(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
 export async function waitForFirstFrame(page, timeout = 60000) {
   await page.waitForFunction(() => window.ballsortFirstFrame !== undefined, null, { timeout });
   return page.evaluate(() => window.ballsortFirstFrame);

@@ -5,7 +5,7 @@
 // A small canvas keeps the software-drawn frames short, so that a frame held up by a search shows.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { openBrowser, serveSite, visitAsReturningPlayer } from "./browser.mjs";
+import { serveSite, visitAsReturningPlayer, withBrowser } from "./browser.mjs";
 import { playMove, tapButton, until } from "./player.mjs";
 
 const SMALL = { viewport: { width: 270, height: 480 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
@@ -22,15 +22,6 @@ before(async () => {
 after(async () => {
   await site.close();
 });
-
-async function withBrowser(options, body) {
-  const browser = await openBrowser(options);
-  try {
-    await body(browser);
-  } finally {
-    await browser.close();
-  }
-}
 
 // Watches the frames in the page from the worker's start until the hint is shown: the frame
 // index from which the worker was running, and every frame's step and draw time.

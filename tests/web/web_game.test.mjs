@@ -6,7 +6,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { startServer } from "../../web/serve.mjs";
-import { openBrowser, serveSite, siteDir, storage, visitAsReturningPlayer, waitForFirstFrame, waitFrames, waitGameSeconds } from "./browser.mjs";
+import { serveSite, siteDir, storage, visitAsReturningPlayer, waitForFirstFrame, waitFrames, waitGameSeconds, withBrowser } from "./browser.mjs";
 import { countHue, decodePng, topBall } from "./pixels.mjs";
 import { tapButton, until } from "./player.mjs";
 
@@ -17,16 +17,6 @@ before(async () => {
 after(async () => {
   await site.close();
 });
-
-// A browser for one test, closed however the test ends.
-async function withBrowser(options, body) {
-  const browser = await openBrowser(options);
-  try {
-    await body(browser);
-  } finally {
-    await browser.close();
-  }
-}
 
 async function picture(page) {
   return decodePng(await page.screenshot({ type: "png" }));
