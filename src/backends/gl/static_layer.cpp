@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "backends/gl/color_texture.h"
 #include "backends/gl/full_screen_vertex.h"
 #include "backends/gl/scene_pass.h"
 #include "platform/log.h"
@@ -198,17 +199,15 @@ void StaticLayer::releaseDrawing() {
 }
 
 namespace {
-GLuint makeColorTexture(int width, int height, GLint filter) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
+// A list for the same frame (size, clock, camera, light) as `list`, with no draws yet.
+DrawList sameFrameAs(const DrawList& list) {
+    DrawList part;
+    part.width = list.width;
+    part.height = list.height;
+    part.time = list.time;
+    part.camera = list.camera;
+    part.lightDirection = list.lightDirection;
+    return part;
 }
 }  // namespace
 
@@ -385,12 +384,7 @@ bool StaticLayer::draw(const DrawList& list, int width, int height, GLuint targe
 
 void StaticLayer::drawLayer(const DrawList& list, const std::vector<bool>& inLayer, ScenePass& scene,
                             MeshCache& meshes) {
-    DrawList part;
-    part.width = list.width;
-    part.height = list.height;
-    part.time = list.time;
-    part.camera = list.camera;
-    part.lightDirection = list.lightDirection;
+    DrawList part = sameFrameAs(list);
     layered_.clear();
     for (size_t i = 0; i < draws_.size(); ++i) {
         if (!inLayer[i]) continue;
@@ -494,12 +488,7 @@ void StaticLayer::compose(const DrawList& list, GLuint target, const ScreenRect&
     glViewport(0, 0, width_, height_);
 
     // The water band, with the sky behind it, where the layer left its hole.
-    DrawList water;
-    water.width = list.width;
-    water.height = list.height;
-    water.time = list.time;
-    water.camera = list.camera;
-    water.lightDirection = list.lightDirection;
+    DrawList water = sameFrameAs(list);
     ScreenRect band;
     for (const MeshDraw& d : list.opaque)
         if (d.material && d.material->shading == Shading::Water) {
