@@ -3,6 +3,7 @@
 #include "presentation/first_move_hand.h"
 
 #include "app/game_manager.h"
+#include "assist/shipped_solutions.h"
 #include "board/ball.h"
 #include "board/bucket.h"
 #include "board/level_manager.h"
@@ -75,6 +76,12 @@ void FirstMoveHand::ask(const LevelManager& level) {
     start_ = coloursOf(level, &startBalls_);
     MoveHints* hints = engine().services().find<MoveHints>();
     if (!hints || startBalls_ == 0) return;
+    // A shipped level's proven solution is the one the hint follows too: the hand points where
+    // the Hint button would, without a second search.
+    if (ShippedLookup found = findShippedSolution(start_); found.outcome == ShippedLookup::Outcome::Proven) {
+        if (!found.moves.empty()) move_ = found.moves.front();
+        return;
+    }
     const Ref<FirstMoveHand> self(this);
     hints->solve(start_, engine().gameThread(), [self](const HintSolution& answer) {
         FirstMoveHand* h = self.get();
